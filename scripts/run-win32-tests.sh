@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the win32 build's tests under Wine: prepares the prefix, starts a PDF printer when CUPS is
+# there, keeps one wineserver alive for the whole run (away from CTest's pipes), runs CTest under
+# Xvfb and passes its exit status through. Extra arguments go to CTest (e.g. -R exports).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: run-win32-tests.sh <build-dir> [ctest args]}" && pwd)
+shift
+
+export WINEPREFIX="$build/wineprefix" HOME="$build/winehome" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+started_cups=0
+. "$here/pdf-printer.sh"
+pdf_printer_start && started_cups=1
+
+"$here/wine-prefix.sh" "$build" || { echo "run-win32-tests: could not prepare the Wine prefix" >&2; exit 1; }
+
+wineserver -p >/dev/null 2>&1 </dev/null &
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  [ "$started_cups" = 1 ] && pdf_printer_stop
+}
+trap cleanup EXIT
+
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j2 --timeout 600 "$@"
