@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the builds, the tests and the demo need. Safe to run again: packages that
-# are already there are skipped, and a stamp file makes a warm run take well under a second.
+# Installs everything the builds, the tests and the demo need. Safe to run again: when every
+# package is there it only asks dpkg and returns.
 set -euo pipefail
 
 packages=(
@@ -19,17 +19,11 @@ packages=(
 
 fail() { echo "install-deps: $*" >&2; exit 1; }
 
-stamp_dir=${XDG_CACHE_HOME:-$HOME/.cache}
-stamp="$stamp_dir/kv-deps-$(printf '%s\n' "${packages[@]}" | md5sum | cut -c1-12)"
-
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  mkdir -p "$stamp_dir" && touch "$stamp"
-  exit 0
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null 2>&1 || fail "not root and sudo is missing; run as root or install sudo"
@@ -48,5 +42,4 @@ fi
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-confdef \
   -o Dpkg::Options::=--force-confold "${missing[@]}" >/tmp/kv-install-deps.log 2>&1 ||
   fail "a package could not be installed (see /tmp/kv-install-deps.log): $(grep -m1 -E '^E:' /tmp/kv-install-deps.log || true)"
-mkdir -p "$stamp_dir" && touch "$stamp"
 echo "install-deps: done"
