@@ -1,0 +1,32 @@
+// Process-wide state of the file layer: the handle table, the last error, the
+// share-compatibility flag. The host calls the layer from one thread at a time, so no lock.
+#pragma once
+
+#include <cstdint>
+
+#include "fileservices/core/HandleTable.h"
+
+namespace kv::fileservices {
+
+// Null before the first WF_bInitModule and after the last WF_bFinModule.
+HandleTable* Table();
+
+// Records a failed system call; a sharing violation is recorded as file-not-found (2), which is
+// what host programs test for.
+void RecordError(std::uint32_t systemError);
+void ClearError();
+std::int32_t LastError();
+
+bool ShareCompat();
+
+// Runs fn and turns any C++ exception into the given failure result, so none reaches the host.
+template <typename Result, typename Fn>
+Result Guarded(Result failure, Fn&& fn) noexcept {
+    try {
+        return fn();
+    } catch (...) {
+        return failure;
+    }
+}
+
+}  // namespace kv::fileservices

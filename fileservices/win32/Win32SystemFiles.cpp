@@ -1,0 +1,88 @@
+// The file calls on Windows.
+#include "KvWindows.h"
+#include "fileservices/core/SystemFiles.h"
+#include "fileservices/win32/ErrorModeGuard.h"
+
+namespace kv::fileservices {
+namespace {
+
+HANDLE AsHandle(WfSysHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+std::uint32_t LastSystemError() {
+    const DWORD error = GetLastError();
+    return error ? error : ERROR_GEN_FAILURE;
+}
+
+class Win32SystemFiles final : public SystemFiles {
+public:
+    std::uint32_t Open(const char* path, const OpenSpec& spec, WfSysHandle* out) override {
+        const DWORD access = (spec.read ? GENERIC_READ : 0) | (spec.write ? GENERIC_WRITE : 0);
+        const DWORD share =
+            (spec.othersRead ? FILE_SHARE_READ : 0) | (spec.othersWrite ? FILE_SHARE_WRITE : 0);
+        const DWORD creation = spec.mustExist ? OPEN_EXISTING : CREATE_ALWAYS;
+        // A null security record: the handle is not inherited by child processes.
+        HANDLE file = INVALID_HANDLE_VALUE;
+        {
+            ErrorModeGuard quiet;
+            file = CreateFileA(path, access, share, nullptr, creation,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+        }
+        if (file == INVALID_HANDLE_VALUE) return LastSystemError();
+        *out = reinterpret_cast<WfSysHandle>(file);
+        return 0;
+    }
+
+    std::uint32_t Read(WfSysHandle file, void* buffer, std::uint32_t count,
+                       std::uint32_t* done) override {
+        DWORD got = 0;
+        const BOOL ok = ReadFile(AsHandle(file), buffer, count, &got, nullptr);
+        *done = got;
+        return ok ? 0 : LastSystemError();
+    }
+
+    std::uint32_t Write(WfSysHandle file, const void* buffer, std::uint32_t count,
+                        std::uint32_t* done) override {
+        DWORD put = 0;
+        const BOOL ok = WriteFile(AsHandle(file), buffer, count, &put, nullptr);
+        *done = put;
+        return ok ? 0 : LastSystemError();
+    }
+
+    std::uint32_t Seek(WfSysHandle file, std::int32_t distance, int origin,
+                       std::uint32_t* position) override {
+        static constexpr DWORD kMethods[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
+        SetLastError(0);
+        const DWORD at = SetFilePointer(AsHandle(file), distance, nullptr, kMethods[origin]);
+        // 0xFFFFFFFF is also a valid low half: only the error code tells a failure apart.
+        if (at == INVALID_SET_FILE_POINTER && GetLastError() != 0) return GetLastError();
+        *position = at;
+        return 0;
+    }
+
+    std::uint32_t Close(WfSysHandle file) override {
+        return CloseHandle(AsHandle(file)) ? 0 : LastSystemError();
+    }
+
+    std::uint32_t Size(WfSysHandle file, std::uint32_t* size) override {
+        SetLastError(0);
+        const DWORD low = GetFileSize(AsHandle(file), nullptr);
+        if (low == INVALID_FILE_SIZE && GetLastError() != 0) return GetLastError();
+        *size = low;
+        return 0;
+    }
+};
+
+}  // namespace
+
+SystemFiles& PlatformSystemFiles() {
+    static Win32SystemFiles files;
+    return files;
+}
+
+void SetSystemHandleCount(std::int32_t count) {
+    SetHandleCount(static_cast<UINT>(count));
+}
+
+}  // namespace kv::fileservices
