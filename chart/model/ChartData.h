@@ -1,0 +1,66 @@
+// A chart's data: values by series and category, series labels and colours, category labels,
+// with the largest and smallest stored value kept up to date so that drawing never scans.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "chart/model/Containers.h"
+#include "chart/render/Canvas.h"
+
+namespace kv::chart {
+
+constexpr double kNoDataMax = -std::numeric_limits<double>::max();
+constexpr double kNoDataMin = std::numeric_limits<double>::max();
+
+// Colour of series number n where none is stored: entry n mod 13.
+Color DefaultSeriesColor(std::int64_t series);
+
+class ChartData {
+public:
+    ChartData() = default;
+    ChartData(const ChartData&) = delete;
+    ChartData& operator=(const ChartData&) = delete;
+
+    // Every operation taking a series or category number refuses (false) numbers outside
+    // 1..kMaxTableCount without touching any table.
+    bool AddSeries();
+    bool AppendValue(std::int64_t series, double value);
+    bool SetValue(std::int64_t series, std::int64_t category, double value);
+    double GetValue(std::int64_t series, std::int64_t category) const;
+    bool DeleteSeries(std::int64_t series);
+    bool SetSeriesLabel(std::int64_t series, const char* text);
+    bool SetCategoryLabel(std::int64_t category, const char* text);
+    bool SetSeriesColor(std::int64_t series, Color color);
+    // Extends the colour table with defaults up to series (as SetSeriesColor does).
+    Color SeriesColor(std::int64_t series);
+    // "" beyond the tables.
+    const char* SeriesLabel(std::int64_t series) const;
+    const char* CategoryLabel(std::int64_t category) const;
+
+    std::uint16_t SeriesCount() const { return seriesCount_; }
+    std::uint16_t CategoryCount() const { return categoryCount_; }
+    std::uint16_t SeriesLabelCount() const { return seriesLabels_.Count(); }
+    std::uint16_t CategoryLabelCount() const { return categoryLabels_.Count(); }
+    std::uint16_t SeriesColorCount() const { return seriesColors_.Count(); }
+    // Number of values held by series s (0 for a series that does not exist).
+    std::uint16_t ValueCount(std::int64_t series) const;
+    double DataMax() const { return dataMax_; }
+    double DataMin() const { return dataMin_; }
+
+private:
+    bool EnsureSeries(std::int64_t series);
+    bool ExtendColors(std::int64_t series);
+    void RescanExtremes(bool max, bool min);
+
+    PtrArray<TextValue> seriesLabels_;
+    DynArray<Color> seriesColors_;
+    PtrArray<TextValue> categoryLabels_;
+    PtrArray<DynArray<double>> seriesValues_;
+    std::uint16_t seriesCount_ = 0;
+    std::uint16_t categoryCount_ = 0;
+    double dataMax_ = kNoDataMax;
+    double dataMin_ = kNoDataMin;
+};
+
+}  // namespace kv::chart
