@@ -1,0 +1,132 @@
+#include "chart/render/Scaling.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "chart/render/Units.h"
+
+namespace kv::chart {
+
+double NiceStep(double low, double high, std::int32_t pixels) {
+    double d = high - low;
+    if (d == 0.0) return 0.1;
+    // Callers pass low <= high; huge or reversed data must still give a finite positive step.
+    if (!std::isfinite(d)) d = DBL_MAX;
+    d = std::fabs(d);
+    double s = std::pow(10.0, std::floor(std::log10(d)));
+    if (d / s <= 2.0 && (s / (d * 5.0)) * pixels > 20.0) s = s / 5.0;
+    if (d / s <= 5.0 && (s / (d * 2.0)) * pixels > 20.0) s = s / 2.0;
+    double n = std::ceil(d / s);
+    if (pixels / n <= 20.0 && n >= 2.0) s = s * 2.0;
+    n = std::ceil(d / s);
+    if (pixels / n <= 20.0 && n >= 2.0) s = s * 5.0;
+    return s;
+}
+
+double AxisMinimum(const ValueAxisSettings& s, std::int32_t pixels) {
+    if (s.yRangeSet) return s.yMin;
+    const double v = s.dataMin;
+    if (v >= 0.0) return 0.0;
+    if (s.yGraduation == 0.0) {
+        const double step = NiceStep(v, s.dataMax, pixels);
+        return -(std::ceil(std::fabs(v) / step) * step);
+    }
+    return std::floor(v / s.yGraduation) * s.yGraduation;
+}
+
+double AxisMaximum(const ValueAxisSettings& s, std::int32_t pixels) {
+    double m = s.dataMax < 0.0 ? 0.0 : s.dataMax;
+    if (s.yRangeSet && s.yMin < s.yMax) return s.yMax;
+    if (s.yRangeSet) {
+        if (m != 0.0) return m;
+        // A forced empty range with nothing above zero: one automatic step above its minimum.
+        const double step = s.yGraduation != 0.0
+                                ? s.yGraduation
+                                : NiceStep(std::min(s.yMin, m), std::max(s.yMin, m), pixels);
+        return s.yMin + step;
+    }
+    const double step =
+        s.yGraduation != 0.0 ? s.yGraduation : NiceStep(AxisMinimum(s, pixels), m, pixels);
+    m = std::ceil(m / step) * step;
+    return m == 0.0 ? step : m;
+}
+
+double ValueStep(const ValueAxisSettings& s, double axisMin, std::int32_t pixels) {
+    if (s.yGraduation != 0.0) return s.yGraduation;
+    return NiceStep(axisMin, AxisMaximum(s, pixels), pixels);
+}
+
+std::int32_t PositionStep(double xGraduation) {
+    const std::int32_t step = Trunc(xGraduation == 0.0 ? 1.0 : xGraduation);
+    return step < 1 ? 1 : step;
+}
+
+std::int32_t FirstXCategories(const HorizontalAxisSettings& s) {
+    if (s.xMinSet) return Trunc(s.xMin);
+    return s.xMinimum >= 0.0 ? 1 : Trunc(s.xMinimum);
+}
+
+std::int32_t FirstXScatter(const HorizontalAxisSettings& s) {
+    if (s.xMinSet) return Trunc(s.xMin);
+    return s.xMinimum >= 0.0 ? 0 : Trunc(s.xMinimum);
+}
+
+std::int32_t LastX(const HorizontalAxisSettings& s) {
+    if (s.xMaxSet && s.xMax > s.xMin) return Trunc(s.xMax);
+    return Trunc(s.xMaximum);
+}
+
+namespace {
+
+double ValueScale(const Rect& plot, double yAxisMin, double yAxisMax) {
+    const double range = yAxisMax - yAxisMin;
+    return range == 0.0 ? 0.0 : (static_cast<double>(plot.bottom) - plot.top) / range;
+}
+
+}  // namespace
+
+Scales ComputeLineScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                         double yAxisMax) {
+    const double positions = static_cast<double>(last) - first;
+    Scales s;
+    s.xScale = positions == 0.0 ? 0.0 : (static_cast<double>(plot.right) - plot.left) / positions;
+    s.yScale = ValueScale(plot, yAxisMin, yAxisMax);
+    plot.right = Clamp32(static_cast<std::int64_t>(plot.left) + Trunc(positions * s.xScale));
+    return s;
+}
+
+Scales ComputeSlotScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                         double yAxisMax) {
+    // The zero checks also guard this variant: a forced range can make the value range empty,
+    // and a forced start after the last category can leave no slot.
+    const double slots = static_cast<double>(last) + 1.0 - first;
+    Scales s;
+    s.xScale = slots == 0.0 ? 0.0 : (static_cast<double>(plot.right) - plot.left) / slots;
+    s.yScale = ValueScale(plot, yAxisMin, yAxisMax);
+    plot.right = Clamp32(static_cast<std::int64_t>(plot.left) + Trunc(slots * s.xScale));
+    return s;
+}
+
+Point ComputeOrigin(const Rect& plot, std::int32_t first, double xScale, double yScale,
+                    double yAxisMin, double yAxisMax) {
+    Point origin;
+    origin.x = first < 0 ? Clamp32(static_cast<std::int64_t>(plot.left) +
+                                   Trunc(-static_cast<double>(first) * xScale))
+                         : plot.left;
+    const double rise = yAxisMin <= 0.0 ? yAxisMax * yScale : (yAxisMax - yAxisMin) * yScale;
+    origin.y = Clamp32(static_cast<std::int64_t>(plot.top) + Trunc(rise));
+    return origin;
+}
+
+std::int32_t ValueToY(double value, std::int32_t originY, double yScale, std::int32_t wholeMin) {
+    if (wholeMin < 0) return Trunc(originY - value * yScale);
+    return Trunc(originY - (value - wholeMin) * yScale);
+}
+
+std::int32_t XToPixel(double position, std::int32_t originX, double xScale, std::int32_t first) {
+    if (first < 0) return Trunc(position * xScale + originX);
+    return Trunc((position - first) * xScale + originX);
+}
+
+}  // namespace kv::chart

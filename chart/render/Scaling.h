@@ -1,0 +1,75 @@
+// Value scaling and axis graduation: pure functions of the chart's range settings, its data range
+// and the pixel budget. The axis chart operations of the class tree call these.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/render/Canvas.h"
+
+namespace kv::chart {
+
+// The result of one scaling pass, held for the duration of one drawing.
+struct AxisFrame {
+    Rect plot;
+    Point origin;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    double yAxisMin = 0.0;
+    double yAxisMax = 0.0;
+    double xStep = 1.0;
+    double yStep = 1.0;
+    double xScale = 0.0;
+    double yScale = 0.0;
+    bool labelsHorizontal = true;
+};
+
+// What the value-axis rules read from a chart.
+struct ValueAxisSettings {
+    double dataMin = 0.0;  // DataMinimum of the chart class
+    double dataMax = 0.0;  // DataMaximum of the chart class
+    bool yRangeSet = false;
+    double yMin = 0.0;
+    double yMax = 0.0;
+    double yGraduation = 0.0;  // 0 = automatic
+};
+
+// What the horizontal-axis rules read from a chart.
+struct HorizontalAxisSettings {
+    bool xMinSet = false;
+    double xMin = 0.0;
+    bool xMaxSet = false;
+    double xMax = 0.0;
+    double xMinimum = 0.0;  // XMinimum of the chart class
+    double xMaximum = 0.0;  // XMaximum of the chart class
+};
+
+double NiceStep(double low, double high, std::int32_t pixels);
+double AxisMinimum(const ValueAxisSettings& s, std::int32_t pixels);
+double AxisMaximum(const ValueAxisSettings& s, std::int32_t pixels);
+// The value graduation step for labels and grid lines, from the axis minimum of the first call.
+double ValueStep(const ValueAxisSettings& s, double axisMin, std::int32_t pixels);
+// Horizontal graduation in whole positions; at least one so that the label loop always advances.
+std::int32_t PositionStep(double xGraduation);
+
+// Line and column charts number categories from 1; scatter charts start at 0 (or the negative X).
+std::int32_t FirstXCategories(const HorizontalAxisSettings& s);
+std::int32_t FirstXScatter(const HorizontalAxisSettings& s);
+std::int32_t LastX(const HorizontalAxisSettings& s);
+
+struct Scales {
+    double xScale = 0.0;
+    double yScale = 0.0;
+};
+// Line and scatter: positions first..last across the plot; plot.right trimmed to the last one.
+Scales ComputeLineScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                         double yAxisMax);
+// Column and 3D column: one slot per category.
+Scales ComputeSlotScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                         double yAxisMax);
+
+Point ComputeOrigin(const Rect& plot, std::int32_t first, double xScale, double yScale,
+                    double yAxisMin, double yAxisMax);
+std::int32_t ValueToY(double value, std::int32_t originY, double yScale, std::int32_t wholeMin);
+std::int32_t XToPixel(double position, std::int32_t originX, double xScale, std::int32_t first);
+
+}  // namespace kv::chart
