@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kv::converter {
+
+// Number of image directories in the main chain of a TIFF file, -1 when the file cannot be read
+// as one. A chain that comes back to a directory it has already passed ends there: the count is
+// that of the distinct directories before the repeat, so the pages before it are still converted.
+// A chain of more than 65535 directories counts -1.
+int32_t CountTiffPages(const std::string& path);
+
+}  // namespace kv::converter

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "converter/PixelImage.h"
+
+namespace kv::converter {
+namespace {
+
+// The box average written the straightforward way, one destination pixel at a time.
+std::vector<uint32_t> ReferenceResample(const std::vector<uint32_t>& source, int w, int h, int n,
+                                        int m) {
+    std::vector<uint32_t> out(size_t(n) * size_t(m));
+    if (n == w && m == h) return source;
+    const double sx = double(w) / n;
+    const double sy = double(h) / m;
+    for (int y = 0; y < m; ++y) {
+        const int y0 = int(y * sy), y1 = int((y + 1) * sy);
+        for (int x = 0; x < n; ++x) {
+            const int x0 = int(x * sx), x1 = int((x + 1) * sx);
+            uint64_t b = 0, g = 0, r = 0, count = 0;
+            for (int v = y0; v < y1 && v < h; ++v) {
+                for (int u = x0; u < x1 && u < w; ++u) {
+                    const uint32_t p = source[size_t(v) * w + u];
+                    b += p & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    r += (p >> 16) & 0xFF;
+                    ++count;
+                }
+            }
+            out[size_t(y) * n + x] =
+                count ? uint32_t(b / count + 256 * (g / count) + 65536 * (r / count))
+                      : source[size_t(y0) * w + x0];
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<PixelImage> MakeImage(int w, int h, const std::vector<uint32_t>& pixels) {
+    auto image = std::make_unique<PixelImage>();
+    EXPECT_TRUE(image->Allocate(w, h));
+    std::memcpy(image->Pixels(), pixels.data(), pixels.size() * sizeof(uint32_t));
+    return image;
+}
+
+std::vector<uint32_t> PixelsOf(const PixelImage& image) {
+    return {image.Pixels(), image.Pixels() + size_t(image.Width()) * image.Height()};
+}
+
+uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t fourth = 0) {
+    return fourth << 24 | r << 16 | g << 8 | b;
+}
+
+struct Case {
+    const char* name;
+    int w, h;
+    std::vector<uint32_t> source;
+    int n, m;
+    std::vector<uint32_t> expected;
+};
+
+TEST(Resample, DocumentedCases) {
+    const uint32_t a = Rgb(10, 20, 30, 0xFF), b = Rgb(11, 21, 31, 0xFF);
+    const uint32_t c = Rgb(200, 100, 0, 0xFF), d = Rgb(1, 2, 3, 0xFF);
+    const std::vector<Case> cases = {
+        {"equal size copies every word", 2, 1, {a, b}, 2, 1, {a, b}},
+        {"halving truncates the mean",
+         4,
+         4,
+         {Rgb(10, 0, 1), Rgb(11, 0, 0), Rgb(0, 0, 0), Rgb(0, 0, 0),  //
+          Rgb(13, 3, 0), Rgb(17, 0, 0), Rgb(0, 0, 0), Rgb(0, 0, 0),  //
+          Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 255, 255), Rgb(0, 0, 0),
+          Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(254, 255, 255)},
+         2,
+         2,
+         {Rgb(12, 0, 0), Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(254, 255, 255)}},
+        {"3x1 to 2x1",
+         3,
+         1,
+         {Rgb(9, 9, 9, 0xFF), Rgb(10, 20, 30), Rgb(11, 23, 33)},
+         2,
+         1,
+         {Rgb(9, 9, 9), Rgb(10, 21, 31)}},
+        {"doubling repeats each pixel",
+         2,
+         2,
+         {a, b, c, d},
+         4,
+         4,
+         // Rows 0 and 2 have empty row blocks: whole words copied, fourth byte kept.
+         {a, a, b, b,                              //
+          a, Rgb(10, 20, 30), b, Rgb(11, 21, 31),  //
+          c, c, d, d,                              //
+          c, Rgb(200, 100, 0), d, Rgb(1, 2, 3)}},
+        {"4x2 to 2x4",
+         4,
+         2,
+         {Rgb(10, 0, 0, 7), Rgb(20, 0, 0), Rgb(30, 0, 0, 9), Rgb(41, 0, 0),  //
+          Rgb(50, 0, 0, 8), Rgb(60, 0, 0), Rgb(70, 0, 0, 6), Rgb(80, 0, 0)},
+         2,
+         4,
+         {Rgb(10, 0, 0, 7), Rgb(30, 0, 0, 9), Rgb(15, 0, 0), Rgb(35, 0, 0),  //
+          Rgb(50, 0, 0, 8), Rgb(70, 0, 0, 6), Rgb(55, 0, 0), Rgb(75, 0, 0)}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto source = MakeImage(test.w, test.h, test.source);
+        auto result = source->Resample(test.n, test.m);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->Width(), test.n);
+        EXPECT_EQ(result->Height(), test.m);
+        EXPECT_EQ(PixelsOf(*result), test.expected);
+        EXPECT_EQ(PixelsOf(*result),
+                  ReferenceResample(test.source, test.w, test.h, test.n, test.m));
+    }
+}
+
+TEST(Resample, NoResultForEmptySizes) {
+    auto source = MakeImage(2, 2, {1, 2, 3, 4});
+    for (auto [n, m] : {std::pair{0, 1}, {1, 0}, {-1, 5}, {5, -3}}) {
+        EXPECT_FALSE(source->Resample(n, m)) << n << "x" << m;
+    }
+    PixelImage empty;
+    EXPECT_FALSE(empty.Resample(2, 2));
+}
+
+// Random images and sizes, reductions, enlargements and one of each at once, against the
+// straightforward algorithm: the fast path must agree to the bit, fourth byte included.
+TEST(Resample, MatchesReferenceOnRandomImages) {
+    std::mt19937 random(20261216);
+    auto size = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int w = size(1, 120), h = size(1, 90);
+        int n = 0, m = 0;
+        switch (round % 4) {
+            case 0:
+                n = size(1, w);
+                m = size(1, h);
+                break;  // reduction
+            case 1:
+                n = size(w, 3 * w);
+                m = size(h, 3 * h);
+                break;  // enlargement
+            case 2:
+                n = size(1, w);
+                m = size(h, 3 * h);
+                break;  // mixed
+            default:
+                n = size(1, 400);
+                m = size(1, 400);
+                break;
+        }
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t& p : pixels) p = random();
+        auto source = MakeImage(w, h, pixels);
+        auto result = source->Resample(n, m);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(PixelsOf(*result), ReferenceResample(pixels, w, h, n, m))
+            << w << "x" << h << " -> " << n << "x" << m;
+    }
+}
+
+// Blocks larger than the packed lanes can hold (here 100 x 100 source pixels per destination
+// pixel) take the wide path, which must agree as well.
+TEST(Resample, MatchesReferenceOnSteepReductions) {
+    std::mt19937 random(7);
+    const int w = 1003, h = 757;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (uint32_t& p : pixels) p = random() | 0xFFFFFF;
+    auto source = MakeImage(w, h, pixels);
+    for (auto [n, m] : {std::pair{10, 7}, {1, 1}, {3, 700}, {1000, 2}}) {
+        auto result = source->Resample(n, m);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(PixelsOf(*result), ReferenceResample(pixels, w, h, n, m)) << n << "x" << m;
+    }
+}
+
+TEST(PixelImage, AllocateKeepsALargeEnoughBufferAndReleaseEmpties) {
+    PixelImage image;
+    ASSERT_TRUE(image.Allocate(100, 100));
+    const uint32_t* buffer = image.Pixels();
+    ASSERT_TRUE(image.Allocate(50, 20));
+    EXPECT_EQ(image.Pixels(), buffer);
+    EXPECT_EQ(image.Width(), 50);
+    EXPECT_FALSE(image.Allocate(-1, 5));
+    image.Release();
+    EXPECT_EQ(image.Width(), 0);
+    EXPECT_EQ(image.Height(), 0);
+    EXPECT_EQ(image.Pixels(), nullptr);
+}
+
+}  // namespace
+}  // namespace kv::converter
