@@ -76,7 +76,7 @@ public:
     void SetTitle(const char* text);
     void SetTitlePosition(std::int32_t position);
     void SetLegendPosition(std::int32_t position);
-    void SetLabelFlag(std::int32_t which, std::int32_t value);  // no MarkChanged
+    void SetLabelFlag(std::int32_t which, std::int32_t value);
     void SetWindowRect(std::int32_t left, std::int32_t top, std::int32_t right,
                        std::int32_t bottom);
     void SetHorizontalGrid(std::int32_t flag);  // also the check mark of item 4010

@@ -68,6 +68,8 @@ public:
     void ReleaseHandles();
 
 private:
+    void ForgetHandles();
+
     DynArray<std::uint16_t> ids_;
     PtrArray<TextValue> texts_;
     DynArray<std::uint16_t> states_;

@@ -10,24 +10,17 @@
 #include "chart/model/Containers.h"
 #include "chart/model/Font.h"
 #include "chart/model/Handles.h"
+#include "framework/Component.h"
 
 namespace kv::chart {
 
-// The chart component's part of a module object. The framework's module record holds its
-// language and message-file path; the module keeps a pointer back to read them.
-struct ChartModule {
-    ChartModule() = default;
-    ChartModule(const ChartModule&) = delete;
-    ChartModule& operator=(const ChartModule&) = delete;
+// The chart component's module object: the framework part (language, message file, instance)
+// and the two registries, which it owns and releases when it is destroyed.
+struct ChartModule : kv::ModuleCore {
+    explicit ChartModule(const kv::Component& component) : kv::ModuleCore(component) {}
     // Releases the fonts, then detaches and destroys every chart in registry order.
-    ~ChartModule();
+    ~ChartModule() override;
 
-    std::uint16_t Language() const;   // 0 French, 1 English
-    const char* MessageFile() const;  // "" when none
-
-    // Set by the component's module creation; null in tests that build a module by hand.
-    const void* record = nullptr;
-    std::uint16_t fallbackLanguage = 0;  // used when record is null
     PtrArray<Chart> charts;
     FontRegistry fonts;
 };

@@ -1,0 +1,57 @@
+// The common frame of the chart commands: syntax check (normal, late or none), the chart lookup,
+// the action, and CommandResult from the chart's pending error code.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/model/Chart.h"
+#include "chart/model/Registry.h"
+#include "framework/Errors.h"
+#include "framework/HostRecords.h"
+#include "framework/Parameters.h"
+
+namespace kv::chart {
+
+enum class SyntaxCheck { Normal, Late, None };
+
+constexpr std::int16_t kSeverityWarning = 1;
+constexpr std::int16_t kSeverityError = 2;
+
+// The module object named by the parameter block (null when the host gave none).
+ChartModule* ChartModuleOf(const _stKRPARAM* param);
+bool HasSyntax(const _stKRPARAM* param, int syntaxCount);
+// The chart named by argument 1 (capitalised in the caller's text), or null.
+Chart* FindNamedChart(_stKRPARAM* param);
+// The instance handle the chart keeps for its texts.
+Handle InstanceOf(const _stKRPARAM* param);
+
+// What an action tells the frame: finish through CommandResult, or return this value at once.
+struct Outcome {
+    bool useCommandResult;
+    std::int32_t value;
+};
+constexpr Outcome kFinish{true, 0};
+constexpr Outcome Return(std::int32_t value) {
+    return Outcome{false, value};
+}
+
+// Runs the frame around action(param, chart) -> Outcome. Every exception is caught: no C++
+// exception may reach the host.
+template <class Action>
+std::int32_t RunChartCommand(_stKRPARAM* param, int syntaxCount, SyntaxCheck check,
+                             Action&& action) noexcept {
+    if (param == nullptr) return 0;
+    try {
+        if (check == SyntaxCheck::Normal && !HasSyntax(param, syntaxCount)) return 0;
+        if (ChartModuleOf(param) == nullptr) return 0;
+        Chart* chart = FindNamedChart(param);
+        if (chart == nullptr) return ReportError(param, kSeverityError, 6);
+        Outcome outcome = action(*param, *chart);
+        if (!outcome.useCommandResult) return outcome.value;
+        return CommandResult(param, chart->errorCode);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace kv::chart
