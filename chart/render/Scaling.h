@@ -10,6 +10,7 @@ namespace kv::chart {
 
 // The result of one scaling pass, held for the duration of one drawing.
 struct AxisFrame {
+    Rect area;  // what title and legend left of the drawing rectangle
     Rect plot;
     Point origin;
     std::int32_t first = 0;

@@ -1,0 +1,249 @@
+#include "chart/render/AxisLayout.h"
+
+#include <algorithm>
+
+#include "chart/render/Format.h"
+#include "chart/render/Text.h"
+
+namespace kv::chart {
+
+ValueAxisSettings ValueAxisOf(const Chart& chart) {
+    const DisplaySettings& c = chart.current;
+    ValueAxisSettings s;
+    s.dataMin = chart.DataMinimum();
+    s.dataMax = chart.DataMaximum();
+    s.yRangeSet = c.yRangeSet != 0;
+    s.yMin = c.yMin;
+    s.yMax = c.yMax;
+    s.yGraduation = c.yGraduation;
+    return s;
+}
+
+HorizontalAxisSettings HorizontalAxisOf(const Chart& chart) {
+    const DisplaySettings& c = chart.current;
+    HorizontalAxisSettings s;
+    s.xMinSet = c.xMinSet != 0;
+    s.xMin = c.xMin;
+    s.xMaxSet = c.xMaxSet != 0;
+    s.xMax = c.xMax;
+    s.xMinimum = chart.XMinimum();
+    s.xMaximum = chart.XMaximum();
+    return s;
+}
+
+double AxisMinimum(const Chart& chart, std::int32_t pixels) {
+    return AxisMinimum(ValueAxisOf(chart), pixels);
+}
+
+double AxisMaximum(const Chart& chart, std::int32_t pixels) {
+    return AxisMaximum(ValueAxisOf(chart), pixels);
+}
+
+std::int32_t WholeMinimum(const Chart& chart, const AxisFrame& frame) {
+    return Trunc(AxisMinimum(chart, frame.plot.Height()));
+}
+
+void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r) {
+    const std::int32_t position = chart.current.titlePosition;
+    if (position != kTitleTop && position != kTitleBottom) return;
+    UseTextStyle(canvas, chart.titleFont, chart.titleColor);
+    const char* title = chart.current.title.Text();
+    const std::int32_t h = MeasureText(canvas, title, chart.unit).cy;
+    const std::int32_t margin = Units(10, chart.unit);
+    Rect box = r;
+    if (position == kTitleTop) {
+        box.bottom = std::min(r.top + margin + h, r.bottom);
+        DrawTextInBox(canvas, title, box, kAnchorTopCentre, false, chart.unit);
+        r.top = box.bottom;
+    } else {
+        box.top = std::max(r.bottom - h - margin, r.top);
+        DrawTextInBox(canvas, title, box, kAnchorTopCentre, false, chart.unit);
+        r.bottom = box.top;
+    }
+}
+
+namespace {
+
+std::int32_t WidestSeriesLabel(Chart& chart, Canvas& canvas) {
+    canvas.SetFont(chart.legendFont);
+    std::int32_t widest = 0;
+    for (std::int64_t s = 1; s <= chart.data.SeriesCount(); ++s) {
+        widest = std::max(widest, MeasureText(canvas, chart.SeriesLabel(s), chart.unit).cx);
+    }
+    return widest;
+}
+
+}  // namespace
+
+void LayoutAxisLegend(Chart& chart, Canvas& canvas, Rect& r) {
+    const std::int32_t position = chart.current.legendPosition;
+    if (position != kLegendRight && position != kLegendLeft) return;
+    const double unit = chart.unit;
+    const std::int32_t n = chart.data.SeriesCount();
+    const std::int32_t w = WidestSeriesLabel(chart, canvas);
+    Rect legend = r;
+    if (r.Height() > (n + 1) * (20 * unit + 5.0)) {
+        const std::int32_t height = Trunc((n + 1) * 20 * unit);
+        legend.top = r.top + (r.Height() - height) / 2;
+        legend.bottom = legend.top + height;
+    }
+    const std::int32_t keyAndMargins = Units(10, unit) + Units(20, unit) + Units(30, unit);
+    if (position == kLegendRight) {
+        legend.left = r.right - w - keyAndMargins;
+        if (legend.left < 1) legend.left = 0;
+        legend.right = r.right;
+        if (legend.Width() > r.Width() / 2)
+            legend.left = std::min(r.left + r.Width() / 2, legend.right);
+        chart.DrawLegend(canvas, legend);
+        r.right = legend.left;
+    } else {
+        legend.left = r.left;
+        legend.right = std::min(r.left + keyAndMargins + w, r.right);
+        if (legend.Width() > r.Width() / 2) legend.right = r.left + r.Width() / 2;
+        chart.DrawLegend(canvas, legend);
+        r.left = legend.right;
+    }
+}
+
+namespace {
+
+Size WidestCategoryLabel(Chart& chart, Canvas& canvas) {
+    canvas.SetFont(chart.labelFont);
+    Size widest;
+    for (std::int64_t k = 1; k <= chart.data.CategoryLabelCount(); ++k) {
+        const Size s = MeasureText(canvas, chart.CategoryLabel(k), chart.unit);
+        widest.cx = std::max(widest.cx, s.cx);
+        widest.cy = std::max(widest.cy, s.cy);
+    }
+    return widest;
+}
+
+// Room for the horizontal labels below the plot, and whether they fit side by side.
+void ReserveHorizontalLabels(AxisChart& chart, Canvas& canvas, AxisFrame& f) {
+    const Size widest = WidestCategoryLabel(chart, canvas);
+    const std::int32_t w = widest.cx + Units(10, chart.unit);
+    const std::int32_t h = widest.cy + Units(10, chart.unit);
+    f.labelsHorizontal = w < f.xScale * f.xStep;
+    const std::int32_t needed = f.labelsHorizontal ? h : w;
+    const std::int64_t belowZero =
+        std::abs(static_cast<std::int64_t>(Trunc(f.yAxisMin * f.yScale)));
+    if (f.yAxisMin < 0.0 && belowZero >= needed) return;
+    f.plot.bottom -= needed;
+}
+
+std::int32_t TitleHeight(Chart& chart, Canvas& canvas, const TextValue& title) {
+    canvas.SetFont(chart.axisTitleFont);
+    return MeasureText(canvas, title.Text(), chart.unit).cy + Units(10, chart.unit);
+}
+
+std::int32_t WidestValueLabel(Chart& chart, Canvas& canvas, const AxisFrame& f) {
+    canvas.SetFont(chart.labelFont);
+    std::int32_t widest = 0;
+    ForEachGraduation(f.yAxisMin, f.yAxisMax, f.yStep, [&](double v, bool) {
+        widest = std::max(widest, MeasureText(canvas, FormatValue(v), chart.unit).cx);
+    });
+    return widest;
+}
+
+}  // namespace
+
+AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r) {
+    AxisFrame f;
+    f.area = r;
+    f.plot = r;
+    f.plot.top += Units(10, chart.unit);
+    f.first = chart.FirstX();
+    f.last = chart.LastX();
+    const std::int32_t h = f.plot.Height();
+    f.yAxisMin = AxisMinimum(chart, h);
+    f.yAxisMax = AxisMaximum(chart, h);
+    f.xStep = chart.current.xGraduation == 0.0 ? 1.0 : chart.current.xGraduation;
+    chart.ComputeScales(f.plot, f.first, f.last, f.yAxisMin, f.yAxisMax, f.xScale, f.yScale);
+    ReserveHorizontalLabels(chart, canvas, f);
+    f.plot.bottom -= TitleHeight(chart, canvas, chart.current.xAxisTitle);
+    const std::int32_t reduced = f.plot.Height();
+    f.yStep = ValueStep(ValueAxisOf(chart), f.yAxisMin, reduced);
+    f.plot.left += WidestValueLabel(chart, canvas, f);
+    f.plot.left += TitleHeight(chart, canvas, chart.current.yAxisTitle);
+    f.plot.right -= Trunc(f.xScale / 2);
+    f.yAxisMax = AxisMaximum(chart, reduced);
+    chart.ComputeScales(f.plot, f.first, f.last, f.yAxisMin, f.yAxisMax, f.xScale, f.yScale);
+    f.origin = ComputeOrigin(f.plot, f.first, f.xScale, f.yScale, f.yAxisMin, f.yAxisMax);
+    return f;
+}
+
+void DrawVerticalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame) {
+    UseTextStyle(canvas, chart.axisTitleFont, chart.axisTitleColor);
+    const Rect box{r.left, r.top, frame.plot.left, r.bottom};
+    DrawTextInBox(canvas, chart.current.yAxisTitle.Text(), box, kAnchorMiddleLeft, true,
+                  chart.unit);
+}
+
+void DrawHorizontalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame) {
+    UseTextStyle(canvas, chart.axisTitleFont, chart.axisTitleColor);
+    const Rect box{r.left, frame.plot.top, r.right, r.bottom};
+    DrawTextInBox(canvas, chart.current.xAxisTitle.Text(), box, kAnchorBottomCentre, false,
+                  chart.unit);
+}
+
+void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
+    UseTextStyle(canvas, chart.labelFont, chart.labelColor);
+    ForEachPosition(f.first, f.last, PositionStep(f.xStep), [&](std::int32_t k) {
+        const Rect box{XToPixel(k, f.origin.x, f.xScale, f.first), f.origin.y,
+                       XToPixel(k + f.xStep, f.origin.x, f.xScale, f.first), r.bottom};
+        chart.DrawCategoryLabel(canvas, k, box, f.plot.top, f.plot.bottom, f.labelsHorizontal);
+    });
+}
+
+void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
+    UseTextStyle(canvas, chart.labelFont, chart.labelColor);
+    const std::int32_t h = f.plot.Height();
+    const double low = AxisMinimum(chart, h);
+    const std::int32_t wholeMin = Trunc(low);
+    const double unit = chart.unit;
+    ForEachGraduation(low, AxisMaximum(chart, h), f.yStep, [&](double v, bool first) {
+        const std::int32_t y = ValueToY(v, f.origin.y, f.yScale, wholeMin);
+        if (chart.current.horizontalGrid && !first) {
+            PenScope grey(canvas, GridPen());
+            canvas.MoveTo({f.plot.left, y});
+            canvas.LineTo({f.plot.right, y});
+        } else {
+            canvas.MoveTo({f.origin.x, y});
+            canvas.LineTo({f.origin.x + Units(3, unit), y});
+        }
+        const Rect box{r.left, y - Units(10, unit), std::max(f.origin.x - Trunc(unit), r.left),
+                       std::min(y + Units(10, unit), f.plot.bottom)};
+        DrawTextInBox(canvas, FormatValue(v), box, kAnchorMiddleRight, false, unit);
+    });
+}
+
+void AxisChart::DrawAxes(Canvas& canvas, const AxisFrame& f) {
+    const Rect& p = f.plot;
+    if (current.horizontalGrid || current.verticalGrid) {
+        PenScope grey(canvas, GridPen());
+        canvas.MoveTo({p.left, p.top});
+        canvas.LineTo({p.right, p.top});
+        canvas.LineTo({p.right, p.bottom});
+        canvas.LineTo({p.left, p.bottom});
+        canvas.LineTo({p.left, p.top});
+    }
+    canvas.MoveTo({f.origin.x, p.bottom});
+    canvas.LineTo({f.origin.x, p.top});
+    canvas.MoveTo({p.left, f.origin.y});
+    canvas.LineTo({p.right + 1, f.origin.y});
+}
+
+AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r) {
+    r = canvas.DrawingRect();
+    LayoutTitle(chart, canvas, r);
+    LayoutAxisLegend(chart, canvas, r);
+    const AxisFrame frame = ComputePlotArea(chart, canvas, r);
+    DrawVerticalAxisTitle(chart, canvas, r, frame);
+    DrawHorizontalAxisTitle(chart, canvas, r, frame);
+    DrawHorizontalLabels(chart, canvas, r, frame);
+    DrawValueLabels(chart, canvas, r, frame);
+    chart.DrawAxes(canvas, frame);
+    return frame;
+}
+
+}  // namespace kv::chart

@@ -1,0 +1,268 @@
+// Column and 3D column renderers.
+#include <algorithm>
+
+#include "chart/model/Chart.h"
+#include "chart/render/AxisLayout.h"
+#include "chart/render/Format.h"
+#include "chart/render/Text.h"
+
+namespace kv::chart {
+
+namespace {
+
+// The value written at the end of a bar spanning xl..xr from base y0.
+void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f, double value,
+                  std::int32_t xl, std::int32_t xr, std::int32_t y0) {
+    const double unit = chart.unit;
+    UseTextStyle(canvas, chart.labelFont, chart.labelColor);
+    const std::string text = FormatValue(value);
+    Size size = MeasureText(canvas, text, unit);
+    size.cy += Units(16, unit);
+    size.cx += Units(5, unit);
+    const std::int32_t end = Clamp32(static_cast<std::int64_t>(y0) - Trunc(value * f.yScale));
+    Rect box;
+    if (value < 0.0) {
+        box.top = end;
+        box.bottom = Clamp32(static_cast<std::int64_t>(end) + size.cy);
+    } else {
+        box.bottom = end;
+        box.top = Clamp32(static_cast<std::int64_t>(end) - size.cy);
+    }
+    box.left = std::max(xl + (xr - xl) / 2 - size.cx / 2, r.left);
+    box.right = std::min((xr - xl) / 2 + size.cx / 2 + xl, r.right);
+    DrawTextInBox(canvas, text, box, kAnchorCentre, false, unit);
+}
+
+// Room above (and below) the plot for the value texts of the bars.
+void ReserveValueRoom(Chart& chart, Rect& r, std::int32_t top) {
+    if (!chart.showValue) return;
+    if (chart.data.DataMax() > 0.0) r.top += top;
+    if (chart.data.DataMin() < 0.0) r.bottom -= Units(20, chart.unit);
+}
+
+}  // namespace
+
+void ColumnChart::Draw(Canvas& canvas) {
+    if (data.SeriesCount() == 0) {
+        errorCode = kErrorNoData;
+        return;
+    }
+    Rect r = canvas.DrawingRect();
+    if (!(r.Width() > 80 * unit) || !(r.Height() > 60 * unit)) return;
+    DecimalSeparatorScope separator;
+    LayoutTitle(*this, canvas, r);
+    LayoutAxisLegend(*this, canvas, r);
+    ReserveValueRoom(*this, r, Units(20, unit));
+    const AxisFrame f = ComputePlotArea(*this, canvas, r);
+    DrawValueLabels(*this, canvas, r, f);
+    DrawHorizontalAxisTitle(*this, canvas, r, f);
+    DrawVerticalAxisTitle(*this, canvas, r, f);
+    DrawAxes(canvas, f);
+
+    const std::int32_t n = data.SeriesCount();
+    double spacing = current.columnSpacing;
+    double w = (f.xScale - 2 * spacing * unit) / n;
+    if (w < 5.0) {
+        spacing = 0;
+        w = f.xScale / n;
+    }
+    spacingInUse = Trunc(spacing);
+    columnWidth = Trunc(w);
+    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    ClipScope clip(canvas, f.plot);
+    double x = f.origin.x + spacing * unit;
+    ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
+        for (std::int32_t s = 1; s <= n; ++s, x += w) {
+            const double v = GetValue(s, k);
+            BrushScope brush(canvas, Brush::Solid(SeriesColor(s)));
+            canvas.Rectangle(Rect{Trunc(x), ValueToY(v, f.origin.y, f.yScale, wholeMin),
+                                  Trunc(x + w), f.origin.y + 1});
+            if (!showValue) continue;
+            if (canvas.Kind() != SurfaceKind::File) canvas.Unclip();
+            DrawBarValue(*this, canvas, r, f, v, Trunc(x), Trunc(x + w), f.origin.y + 1);
+            if (canvas.Kind() != SurfaceKind::File) canvas.ClipTo(f.plot);
+        }
+        x += 2 * spacing * unit;
+    });
+    DrawHorizontalLabels(*this, canvas, r, f);
+}
+
+namespace {
+
+constexpr Color kWallColor = Rgb(200, 200, 200);
+
+void DrawFace(Canvas& canvas, Color color, Point a, Point b, Point c, Point d) {
+    BrushScope brush(canvas, Brush::Solid(color));
+    const Point corners[4] = {a, b, c, d};
+    canvas.Polygon(corners, 4);
+}
+
+struct Bar3D {
+    std::int32_t x0, x1, y0, y1, d;
+};
+
+void DrawBlock(Canvas& canvas, const Bar3D& b, Color color) {
+    const Color dark = DarkColor(color);
+    DrawFace(canvas, dark, {b.x0, b.y0}, {b.x0 + b.d, b.y0 - b.d}, {b.x1 + b.d, b.y0 - b.d},
+             {b.x1, b.y0});
+    DrawFace(canvas, dark, {b.x0, b.y1}, {b.x0 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y1 - b.d},
+             {b.x1, b.y1});
+    DrawFace(canvas, dark, {b.x1, b.y1}, {b.x1 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y0 - b.d},
+             {b.x1, b.y0});
+    DrawFace(canvas, color, {b.x0, b.y1}, {b.x1, b.y1}, {b.x1, b.y0}, {b.x0, b.y0});
+}
+
+void DrawFloor(Canvas& canvas, const AxisFrame& f, std::int32_t d) {
+    const Point o = f.origin;
+    DrawFace(canvas, kWallColor, o, {o.x + d, o.y - d}, {f.plot.right + d, o.y - d},
+             {f.plot.right, o.y});
+    canvas.MoveTo({f.plot.left, f.plot.top});
+    canvas.LineTo({f.plot.left, f.plot.bottom});
+}
+
+// Where the bars go: spread evenly over the plot width less the gaps between categories.
+struct BarLayout {
+    std::int64_t series = 0;
+    std::int64_t bars = 0;
+    double spacing = 0;
+    std::uint64_t width = 0;
+
+    std::int32_t RightEdge(const AxisFrame& f, double unit, std::int64_t slot,
+                           std::int64_t i) const {
+        const std::uint64_t spread =
+            static_cast<std::uint64_t>(i) * width / static_cast<std::uint64_t>(bars);
+        return Trunc(f.origin.x + (2.0 * slot - 1) * spacing * unit +
+                     std::max<double>(static_cast<double>(spread), 1.0));
+    }
+};
+
+BarLayout LayoutBars(const AxisFrame& f, std::int64_t categories, std::int64_t series,
+                     double columnSpacing, double unit) {
+    BarLayout b;
+    b.series = series;
+    b.bars = std::max<std::int64_t>(categories * series, 1);
+    b.spacing = columnSpacing;
+    if (f.plot.Width() < b.bars + categories * 2 * b.spacing * unit) b.spacing = 0;
+    const double w = f.plot.Width() - categories * 2 * b.spacing * unit;
+    b.width = w > 0 ? static_cast<std::uint64_t>(Trunc(w)) : 0;
+    return b;
+}
+
+}  // namespace
+
+void Column3DChart::Draw(Canvas& canvas) {
+    if (data.SeriesCount() == 0) {
+        errorCode = kErrorNoData;
+        return;
+    }
+    Rect r = canvas.DrawingRect();
+    if (!(r.Width() > 40 * unit) || !(r.Height() > 15 * unit)) return;
+    DecimalSeparatorScope separator;
+    depthInUse = current.relief;
+    LayoutTitle(*this, canvas, r);
+    LayoutAxisLegend(*this, canvas, r);
+    ReserveValueRoom(*this, r, std::max(Units(20, unit) - Trunc(depthInUse * unit), 0));
+    depthInUse = std::min(depthInUse, std::min(r.Height(), r.Width()) / 3);
+    if (depthInUse < 0) depthInUse = 0;
+    const std::int32_t d = Trunc(depthInUse * unit);
+    r.right = std::max(r.right - d, r.left);
+    r.top = std::min(r.top + d, r.bottom);
+    if (r.IsEmpty()) return;
+    const AxisFrame f = ComputePlotArea(*this, canvas, r);
+    if (f.plot.IsEmpty()) return;
+    DrawValueWall(canvas, f);
+    DrawBackFrame(canvas, f);
+    DrawHorizontalAxisTitle(*this, canvas, r, f);
+    DrawVerticalAxisTitle(*this, canvas, r, f);
+
+    const std::int32_t first = FirstX();
+    const std::int32_t last = LastX();
+    const std::int64_t categories =
+        std::max<std::int64_t>(static_cast<std::int64_t>(last) - first + 1, 0);
+    const std::int64_t n = data.SeriesCount();
+    const BarLayout bars = LayoutBars(f, categories, n, current.columnSpacing, unit);
+    spacingInUse = Trunc(bars.spacing);
+    const std::int32_t gap = Trunc(bars.spacing * unit);
+    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    for (pass = 0; pass < 2; ++pass) {
+        DrawHorizontalLabels(*this, canvas, r, f);
+        std::int32_t x = f.origin.x;
+        ForEachPosition(first, last, 1, [&](std::int32_t k) {
+            const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
+            x += gap;
+            for (std::int64_t s = 1; s <= n; ++s) {
+                const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
+                const double v = GetValue(s, k);
+                if ((v < 0.0) == (pass == 0)) {
+                    const Bar3D bar{x, right, f.origin.y,
+                                    ValueToY(v, f.origin.y, f.yScale, wholeMin), d};
+                    DrawBlock(canvas, bar, SeriesColor(s));
+                    if (showValue) DrawBarValue(*this, canvas, r, f, v, x, right, f.origin.y);
+                }
+                x = right;
+            }
+            x += gap;
+            if (pass == 0) DrawFloor(canvas, f, d);
+        });
+    }
+    pass = 0;
+}
+
+void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
+    UseTextStyle(canvas, labelFont, labelColor);
+    BrushScope wall(canvas, Brush::Solid(kWallColor));
+    const std::int32_t d = Trunc(depthInUse * unit);
+    const std::int32_t h = f.plot.Height();
+    const double a = AxisMinimum(*this, h);
+    const Point o = f.origin;
+    const Point corners[4] = {{o.x, f.plot.top},
+                              {o.x + d, f.plot.top - d},
+                              {o.x + d, f.plot.bottom - d},
+                              {o.x, f.plot.bottom}};
+    canvas.Polygon(corners, 4);
+    const std::int32_t e = std::min(o.x + Units(3, unit), f.plot.right);
+    ForEachGraduation(a, AxisMaximum(*this, h), f.yStep, [&](double v, bool firstValue) {
+        const std::int32_t y = ValueToY(v, o.y, f.yScale, Trunc(a));
+        const Point strip[4] = {{o.x, y}, {o.x + d, y - d}, {e + d, y - d}, {e, y}};
+        canvas.Polygon(strip, 4);
+        if (current.horizontalGrid && !firstValue) {
+            PenScope grey(canvas, GridPen());
+            canvas.MoveTo({f.plot.left + d, y - d});
+            canvas.LineTo({f.plot.right + d, y - d});
+        } else {
+            canvas.MoveTo({o.x, y});
+            canvas.LineTo({e, y});
+        }
+        const Rect box{f.area.left, y - Units(10, unit), std::max(o.x - Trunc(unit), f.area.left),
+                       std::min(y + Units(10, unit), f.plot.bottom)};
+        DrawTextInBox(canvas, FormatValue(v), box, kAnchorMiddleRight, false, unit);
+    });
+}
+
+void Column3DChart::DrawBackFrame(Canvas& canvas, const AxisFrame& f) {
+    if (!current.horizontalGrid && !current.verticalGrid) return;
+    const std::int32_t d = Trunc(depthInUse * unit);
+    PenScope grey(canvas, GridPen());
+    canvas.MoveTo({f.plot.left + d, f.plot.top - d});
+    canvas.LineTo({f.plot.right + d, f.plot.top - d});
+    canvas.LineTo({f.plot.right + d, f.plot.bottom - d});
+    canvas.LineTo({f.plot.left + d, f.plot.bottom - d});
+}
+
+void Column3DChart::DrawCategoryLabel(Canvas& canvas, std::int32_t category, const Rect& box,
+                                      std::int32_t plotTop, std::int32_t plotBottom,
+                                      bool horizontal) {
+    if (pass == 0) {
+        if (!current.verticalGrid) return;
+        const std::int32_t d = Trunc(depthInUse * unit);
+        PenScope grey(canvas, GridPen());
+        canvas.MoveTo({box.right + d, plotTop - d});
+        canvas.LineTo({box.right + d, plotBottom - d});
+        return;
+    }
+    canvas.MoveTo({box.right, box.top - Units(3, unit)});
+    canvas.LineTo({box.right, box.top});
+    DrawTextInBox(canvas, CategoryLabel(category), box, kAnchorTopCentre, !horizontal, unit);
+}
+
+}  // namespace kv::chart

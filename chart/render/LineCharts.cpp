@@ -1,0 +1,124 @@
+// Axis-chart scaling operations, and the line and scatter renderers.
+#include <algorithm>
+
+#include "chart/model/Chart.h"
+#include "chart/render/AxisLayout.h"
+#include "chart/render/Format.h"
+#include "chart/render/Text.h"
+
+namespace kv::chart {
+
+void AxisChart::ComputeScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                              double yAxisMax, double& xScale, double& yScale) {
+    const Scales s = ComputeLineScales(plot, first, last, yAxisMin, yAxisMax);
+    xScale = s.xScale;
+    yScale = s.yScale;
+}
+
+void ColumnChart::ComputeScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                                double yAxisMax, double& xScale, double& yScale) {
+    const Scales s = ComputeSlotScales(plot, first, last, yAxisMin, yAxisMax);
+    xScale = s.xScale;
+    yScale = s.yScale;
+}
+
+std::int32_t AxisChart::FirstX() {
+    return FirstXCategories(HorizontalAxisOf(*this));
+}
+std::int32_t AxisChart::LastX() {
+    return kv::chart::LastX(HorizontalAxisOf(*this));
+}
+std::int32_t ScatterChart::FirstX() {
+    return FirstXScatter(HorizontalAxisOf(*this));
+}
+
+namespace {
+
+// Positions outside 1..count hold 0.0 and lie on one straight line, so a long forced range
+// jumps over them instead of visiting (possibly billions of) identical points.
+std::int64_t NextCategory(std::int64_t k, std::int32_t last, std::int32_t count) {
+    std::int64_t next = k + 1;
+    if (next < 0) next = std::min<std::int64_t>(0, last);
+    if (next > static_cast<std::int64_t>(count) + 1) next = std::max<std::int64_t>(next, last);
+    return next;
+}
+
+void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series,
+                    std::int32_t wholeMin) {
+    PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
+    const std::int32_t count = chart.data.CategoryCount();
+    for (std::int64_t k = f.first; k <= f.last; k = NextCategory(k, f.last, count)) {
+        const Point p{Clamp32(f.origin.x + static_cast<std::int64_t>(Trunc(
+                                               (static_cast<double>(k) - f.first) * f.xScale))),
+                      ValueToY(chart.GetValue(series, k), f.origin.y, f.yScale, wholeMin)};
+        if (k == f.first) {
+            canvas.MoveTo(p);
+        } else {
+            canvas.LineTo(p);
+        }
+    }
+}
+
+}  // namespace
+
+void LineChart::Draw(Canvas& canvas) {
+    if (data.SeriesCount() == 0) return;
+    DecimalSeparatorScope separator;
+    Rect r;
+    const AxisFrame f = LayoutAxisChart(*this, canvas, r);
+    ClipScope clip(canvas, f.plot);
+    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    for (std::int32_t s = 1; s <= data.SeriesCount(); ++s)
+        DrawSeriesLine(*this, canvas, f, s, wholeMin);
+}
+
+namespace {
+
+// Screen coordinates were 16-bit: points far outside are pinned to the edge of that range (not
+// wrapped, which would bring them back inside the plot).
+std::int32_t To16(std::int32_t v) {
+    return std::clamp<std::int32_t>(v, -32768, 32767);
+}
+
+void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s,
+              std::int32_t wholeMin) {
+    const Color color = chart.SeriesColor(s);
+    const Pen seriesPen = SeriesPen(canvas.Kind(), s, color);
+    const bool printer = canvas.Kind() == SurfaceKind::Printer;
+    const std::int32_t h = Trunc(chart.current.pointSize * chart.unit);
+    BrushScope brush(canvas, Brush::Solid(color));
+    PenScope pen(canvas, seriesPen);
+    ClipScope clip(canvas, f.plot);
+    for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
+        const Point p{To16(XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first)),
+                      To16(ValueToY(chart.GetValue(s + 1, j), f.origin.y, f.yScale, wholeMin))};
+        canvas.SetPen(seriesPen);
+        if (j == 1) {
+            canvas.MoveTo(p);
+        } else if (chart.current.linkPoints) {
+            canvas.LineTo(p);
+        } else {
+            canvas.MoveTo(p);
+            canvas.LineTo({p.x + 1, p.y});
+            canvas.MoveTo(p);
+        }
+        if (printer) canvas.SetPen(pen.Previous());
+        canvas.Rectangle(Rect{p.x - h + 1, p.y - h + 1, p.x + h, p.y + h});
+        canvas.SetPen(seriesPen);
+        canvas.LineTo(p);
+    }
+}
+
+}  // namespace
+
+void ScatterChart::Draw(Canvas& canvas) {
+    if (data.SeriesCount() == 0) return;
+    DecimalSeparatorScope separator;
+    Rect r;
+    const AxisFrame f = LayoutAxisChart(*this, canvas, r);
+    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2)
+        DrawPair(*this, canvas, f, s, wholeMin);
+}
+
+}  // namespace kv::chart

@@ -1,0 +1,223 @@
+// Flat and 3D pie renderers.
+#include <algorithm>
+#include <cmath>
+
+#include "chart/model/Chart.h"
+#include "chart/render/Format.h"
+#include "chart/render/PieLayout.h"
+#include "chart/render/Text.h"
+#include "chart/render/Units.h"
+
+namespace kv::chart {
+
+void PieChart::Draw(Canvas& canvas) {
+    DecimalSeparatorScope separator;
+    const std::vector<double> values = SectorValues(*this);
+    const double total = SectorTotal(values);
+    const int decimals = PercentDecimals(showPercent != 0, values, total);
+    const PieLayout layout = LayoutPieChart(*this, canvas, total, decimals);
+    DrawPie(canvas, layout.pieBox, total);
+    if (current.legendPosition == kLegendRight || current.legendPosition == kLegendLeft) {
+        DrawLegend(canvas, layout.legendBox);
+    }
+    if (current.titlePosition == kTitleTop || current.titlePosition == kTitleBottom) {
+        UseTextStyle(canvas, titleFont, titleColor);
+        DrawTextInBox(canvas, current.title.Text(), layout.titleBox, kAnchorCentre, false, unit);
+    }
+    if (showLabel || showValue || showPercent)
+        DrawSectorTexts(*this, canvas, layout, total, decimals);
+}
+
+namespace {
+
+Point Offset(Point p, Point by) {
+    return Point{p.x + by.x, p.y + by.y};
+}
+
+Rect Offset(const Rect& r, Point by) {
+    return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
+}  // namespace
+
+void PieChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
+    // A pull-out larger than the pie leaves a point, not a pie turned inside out.
+    const double radius = std::max(box.Width() / 2.0 - unit * MaxPullOut(*this), 0.0);
+    const double cx = box.left + box.Width() / 2;
+    const double cy = box.top + box.Height() / 2;
+    const Rect disc{Trunc(cx - radius), Trunc(cy - radius), Trunc(cx + radius), Trunc(cy + radius)};
+    if (data.SeriesCount() == 0 || (data.DataMax() == 0.0 && data.DataMin() == 0.0)) {
+        BrushScope darkRed(canvas, Brush::Solid(Rgb(128, 0, 0)));
+        canvas.Ellipse(disc);
+        return;
+    }
+    auto boundary = [&](double angle) {
+        return Point{Trunc(std::cos(angle) * radius + cx), Trunc(std::sin(angle) * radius + cy)};
+    };
+    double a = startAngle - kQuarterTurn;
+    Point previous = boundary(a);
+    const std::vector<double> values = SectorValues(*this);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double v = std::fabs(values[i]);
+        if (values[i] == 0.0) continue;
+        const std::int64_t k = static_cast<std::int64_t>(i) + 1;
+        BrushScope brush(canvas, Brush::Solid(SeriesColor(k)));
+        if (v == total) {
+            canvas.Ellipse(disc);
+            return;
+        }
+        const double b = a + v * kFullTurn / total;
+        const Point next = boundary(b);
+        if (next != previous) {
+            const std::int32_t d = GetPullOut(k);
+            const double mid = a + (b - a) / 2;
+            const Point shift =
+                d == 0 ? Point{} : Point{Trunc(std::cos(mid) * d), Trunc(std::sin(mid) * d)};
+            canvas.Pie(Offset(disc, shift), Offset(next, shift), Offset(previous, shift));
+        }
+        previous = next;
+        a = b;
+    }
+}
+
+namespace {
+
+// The two faces of a 3D pie and the points on them.
+struct PieSolid {
+    std::int32_t left, top, right, bottom, faceBottom, depth;
+    double a, b;
+
+    Point Top(double theta) const {
+        return Point{left + Trunc((std::cos(theta) + 1) * a),
+                     top + Trunc((1 - std::sin(theta)) * b)};
+    }
+    Point Bottom(double theta) const { return Lower(Top(theta)); }
+    Point Lower(Point p) const { return Point{p.x, std::min(p.y + depth, bottom)}; }
+    Rect TopBox() const { return Rect{left, top, right, faceBottom}; }
+    Rect BottomBox() const {
+        return Rect{left, std::min(top + depth, bottom), right,
+                    std::min(faceBottom + depth, bottom)};
+    }
+};
+
+struct Sector3D {
+    std::int64_t category;
+    double from;  // end angle (smaller)
+    double to;    // start angle (larger)
+    Point fromTop, toTop;
+    bool whole;
+};
+
+// Fills the front part of the rim between angles lo and hi (lo < hi) as one polygon per front
+// half-turn crossed: upper edge along the top face, lower edge one depth (plus one) below.
+void FillRim(Canvas& canvas, const PieSolid& pie, double lo, double hi) {
+    const double pi = kFullTurn / 2;
+    for (double start = std::floor((lo - pi) / kFullTurn) * kFullTurn + pi; start < hi;
+         start += kFullTurn) {
+        const double from = std::max(lo, start);
+        const double to = std::min(hi, start + pi);
+        if (to <= from) continue;
+        const int steps = std::clamp(static_cast<int>((to - from) / (pi / 64)) + 1, 1, 128);
+        std::vector<Point> outline;
+        for (int i = 0; i <= steps; ++i) outline.push_back(pie.Top(from + (to - from) * i / steps));
+        for (int i = steps; i >= 0; --i) {
+            const Point p = pie.Top(from + (to - from) * i / steps);
+            outline.push_back(Point{p.x, std::min(p.y + pie.depth + 1, pie.bottom)});
+        }
+        canvas.Polygon(outline.data(), static_cast<int>(outline.size()));
+    }
+}
+
+bool OnFront(double theta) {
+    return std::sin(theta) <= 0.0;
+}
+
+void DrawEdge(Canvas& canvas, const PieSolid& pie, Point top) {
+    canvas.MoveTo(top);
+    canvas.LineTo(pie.Lower(top));
+}
+
+// True when the angle range lo..hi contains angle target (mod a full turn).
+bool Covers(double lo, double hi, double target) {
+    const double k = std::ceil((lo - target) / kFullTurn);
+    return target + k * kFullTurn <= hi;
+}
+
+void DrawSides(Canvas& canvas, const PieSolid& pie, const Sector3D& s, Color dark) {
+    {
+        BrushScope brush(canvas, Brush::Solid(dark));
+        PenScope noPen(canvas, Pen{PenStyle::Null, 1, 0});
+        FillRim(canvas, pie, s.whole ? 0.0 : s.from, s.whole ? kFullTurn : s.to);
+    }
+    if (!s.whole) {
+        if (OnFront(s.from)) DrawEdge(canvas, pie, s.fromTop);
+        if (OnFront(s.to)) DrawEdge(canvas, pie, s.toTop);
+    }
+    const double pi = kFullTurn / 2;
+    if (s.whole || Covers(s.from, s.to, pi)) DrawEdge(canvas, pie, pie.Top(pi));
+    if (s.whole || Covers(s.from, s.to, 0.0)) DrawEdge(canvas, pie, pie.Top(0.0));
+}
+
+std::vector<Sector3D> Sectors3D(PieChart& chart, const PieSolid& pie, double total) {
+    std::vector<Sector3D> sectors;
+    const double sa = chart.startAngle;
+    double start = kQuarterTurn - sa + 0.02;
+    Point startTop{pie.left + Trunc((std::sin(sa - 0.02) + 1) * pie.a),
+                   pie.top + Trunc((1 - std::cos(sa - 0.02)) * pie.b)};
+    double p = 100;
+    const std::vector<double> values = SectorValues(chart);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == 0.0) continue;
+        const double v = std::fabs(values[i]);
+        p -= v * 100 / total;
+        const double boundary = -sa + (p * kFullTurn + kQuarterTurnPercent) / 100;
+        const double end = std::max(boundary - 0.02, -sa + kQuarterTurn);
+        const Sector3D s{
+            static_cast<std::int64_t>(i) + 1, end, start, pie.Top(end), startTop, v == total};
+        sectors.push_back(s);
+        start = boundary;
+        startTop = pie.Top(boundary);
+    }
+    return sectors;
+}
+
+void DrawFace(Canvas& canvas, const Rect& box, const Sector3D& s, Point from, Point to,
+              Color color) {
+    BrushScope brush(canvas, Brush::Solid(color));
+    if (s.whole) {
+        canvas.Ellipse(box);
+    } else {
+        canvas.Pie(box, from, to);
+    }
+}
+
+}  // namespace
+
+void Pie3DChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
+    if (data.SeriesCount() == 0 || total == 0.0 || !std::isfinite(total)) return;
+    PieSolid pie;
+    pie.depth = std::max(Trunc(current.relief * unit), 0);
+    pie.left = box.left;
+    pie.top = box.top;
+    pie.right = box.right;
+    pie.bottom = box.bottom;
+    pie.faceBottom = std::max(box.bottom - pie.depth, box.top);
+    pie.a = (pie.right - pie.left) / 2.0;
+    pie.b = (pie.faceBottom - pie.top) / 2.0;
+    const std::vector<Sector3D> sectors = Sectors3D(*this, pie, total);
+    for (const Sector3D& s : sectors) {
+        DrawFace(canvas, pie.BottomBox(), s, pie.Lower(s.fromTop), pie.Lower(s.toTop),
+                 DarkColor(SeriesColor(s.category)));
+    }
+    for (const Sector3D& s : sectors) DrawSides(canvas, pie, s, DarkColor(SeriesColor(s.category)));
+    const double pi = kFullTurn / 2;
+    canvas.Arc(pie.BottomBox(), pie.Bottom(pi), pie.Bottom(0.0));
+    if (startAngle > 1.5707963267 && startAngle < 4.71238898 && !sectors.empty()) {
+        DrawEdge(canvas, pie, sectors.front().toTop);
+    }
+    for (const Sector3D& s : sectors) {
+        DrawFace(canvas, pie.TopBox(), s, s.fromTop, s.toTop, SeriesColor(s.category));
+    }
+}
+
+}  // namespace kv::chart

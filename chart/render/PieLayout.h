@@ -1,0 +1,36 @@
+// Pie chart geometry shared by the flat and 3D pies: layout boxes, sector shares and angles.
+#pragma once
+
+#include <vector>
+
+#include "chart/model/Chart.h"
+
+namespace kv::chart {
+
+constexpr double kQuarterTurn = 1.570796326795;
+// 157.0796326795 = a quarter turn in hundredths: percentages 0..100 map onto a full turn.
+constexpr double kQuarterTurnPercent = 157.0796326795;
+
+struct PieLayout {
+    Rect titleBox;
+    Rect legendBox;
+    Rect labelArea;
+    Rect pieBox;
+};
+
+// |value| of series 1 at every category.
+std::vector<double> SectorValues(const Chart& chart);
+double SectorTotal(const std::vector<double>& values);
+// Mid angle of the sector whose share starts at remaining percentage p (counterclockwise from
+// three o'clock, y up).
+double MidAngle(double startAngle, double remaining, double share);
+
+// Title, legend, label area and pie box for this drawing (draws nothing).
+PieLayout LayoutPieChart(PieChart& chart, Canvas& canvas, double total, int decimals);
+// The sector texts (label, value, percentage) of every category around the pie.
+void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, double total,
+                     int decimals);
+// Largest pull-out over the categories, at least 0.
+std::int32_t MaxPullOut(const PieChart& chart);
+
+}  // namespace kv::chart
