@@ -52,13 +52,6 @@ WfBool OpenWithMode(const char* path, std::uint16_t mode, WfHandle* outHandle) {
     return 1;
 }
 
-// The slot's system handle, or the invalid-handle error recorded and -1.
-WfSysHandle OpenSystemHandle(WfHandle handle) {
-    const WfSysHandle system = gTable ? gTable->SystemHandle(handle) : -1;
-    if (system == -1) RecordError(kErrorInvalidHandle);
-    return system;
-}
-
 bool MustRetryRead(std::uint32_t error, std::uint32_t requested, std::uint32_t total) {
     return requested != 0 && (error == kErrorIoPending || error == kErrorSignalPending) &&
            total < requested;
@@ -68,6 +61,12 @@ bool MustRetryRead(std::uint32_t error, std::uint32_t requested, std::uint32_t t
 
 HandleTable* Table() {
     return gTable;
+}
+
+WfSysHandle OpenSystemHandle(WfHandle handle) {
+    const WfSysHandle system = gTable ? gTable->SystemHandle(handle) : -1;
+    if (system == -1) RecordError(kErrorInvalidHandle);
+    return system;
 }
 
 void RecordError(std::uint32_t systemError) {

@@ -11,6 +11,10 @@ namespace kv::fileservices {
 // Null before the first WF_bInitModule and after the last WF_bFinModule.
 HandleTable* Table();
 
+// The slot's system handle; for a handle that is no open slot, the invalid-handle error is
+// recorded (as the system would for a bad handle) and -1 returned.
+WfSysHandle OpenSystemHandle(WfHandle handle);
+
 // Records a failed system call; a sharing violation is recorded as file-not-found (2), which is
 // what host programs test for.
 void RecordError(std::uint32_t systemError);

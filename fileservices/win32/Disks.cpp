@@ -1,0 +1,212 @@
+// Disk figures and network roots: free and total space, drive types and current directories of
+// paths that may name a share ("\\server\share\...") instead of a drive.
+#include <string>
+
+#include "KvWindows.h"
+#include "fileservices/FileServices.h"
+#include "fileservices/core/LayerState.h"
+#include "fileservices/core/PathRoot.h"
+#include "fileservices/core/TextCopy.h"
+#include "fileservices/win32/CurrentDirectory.h"
+#include "fileservices/win32/ErrorModeGuard.h"
+#include "fileservices/win32/PathRules.h"
+
+using namespace kv::fileservices;
+
+namespace {
+
+constexpr double kNoValue = -1.0;
+
+struct DiskFigures {
+    bool have64 = false;
+    ULONGLONG freeToCaller = 0;
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD totalClusters = 0;
+};
+
+// Older kernels lack the 64-bit query: it is looked up by name at each call.
+bool Query64(const char* root, DiskFigures* figures) {
+    using Query = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const auto query = kernel ? reinterpret_cast<Query>(reinterpret_cast<void*>(
+                                    GetProcAddress(kernel, "GetDiskFreeSpaceExA")))
+                              : nullptr;
+    ULARGE_INTEGER available, total, free;
+    if (!query || !query(root, &available, &total, &free)) return false;
+    figures->have64 = true;
+    figures->freeToCaller = available.QuadPart;
+    return true;
+}
+
+bool QueryClusters(const char* root, DiskFigures* figures) {
+    return GetDiskFreeSpaceA(root, &figures->sectorsPerCluster, &figures->bytesPerSector,
+                             &figures->freeClusters, &figures->totalClusters) != 0;
+}
+
+bool QueryRoot(const char* root, std::uint16_t kind, DiskFigures* figures) {
+    return (kind == 0 && Query64(root, figures)) || QueryClusters(root, figures);
+}
+
+// A share the system cannot measure directly: borrow a free drive letter for it.
+bool QueryThroughLetter(const std::string& root, const char* password, DiskFigures* figures) {
+    std::string remote = root;
+    if (remote.size() > 2 && remote.back() == '\\') remote.pop_back();
+    for (char letter = 'E'; letter <= 'Z'; ++letter) {
+        char local[] = {letter, ':', '\0'};
+        NETRESOURCEA resource = {};
+        resource.dwType = RESOURCETYPE_DISK;
+        resource.lpLocalName = local;
+        resource.lpRemoteName = &remote[0];
+        if (WNetAddConnection2A(&resource, password, nullptr, 0) != NO_ERROR) continue;
+        const bool ok = QueryClusters(local, figures);
+        WNetCancelConnection2A(local, 0, TRUE);
+        return ok;
+    }
+    return false;
+}
+
+double ValueOfKind(const DiskFigures& f, std::uint16_t kind) {
+    const double clusterBytes = static_cast<double>(f.sectorsPerCluster) * f.bytesPerSector;
+    switch (kind) {
+        case 0:
+            return f.have64 ? static_cast<double>(f.freeToCaller) : clusterBytes * f.freeClusters;
+        case 1:
+            return clusterBytes * f.totalClusters;
+        case 2:
+            return f.bytesPerSector;
+        case 3:
+            return f.sectorsPerCluster;
+        case 4:
+            return f.totalClusters;
+        default:
+            return kNoValue;
+    }
+}
+
+// The root of the path, or of the current directory when no path is given; empty on failure.
+std::string RootOrCurrent(const char* path) {
+    if (path && *path) return RootOfPath(path);
+    const std::string current = CurrentDriveOrShare();
+    return current.empty() ? current : RootOfPath(current.c_str());
+}
+
+char Upper(char letter) {
+    return (letter >= 'a' && letter <= 'z') ? letter - 'a' + 'A' : letter;
+}
+
+WfBool InfoDisk(const char* path, const char* password, std::uint16_t kind, double* outValue) {
+    double unused;
+    double& value = outValue ? *outValue : unused;
+    value = kNoValue;
+    const std::string root = RootOrCurrent(path);
+    if (root.empty()) return 0;
+    DiskFigures figures;
+    ErrorModeGuard quiet;
+    if (IsNetworkRoot(root)) {
+        if (!QueryRoot(root.c_str(), kind, &figures) &&
+            !QueryThroughLetter(root, password, &figures)) {
+            return 0;
+        }
+    } else {
+        const char letter = Upper(root[0]);
+        if (letter < 'A' || letter > 'Z') return -1;
+        const char driveRoot[] = {letter, ':', '\\', '\0'};
+        if (!QueryRoot(driveRoot, kind, &figures)) return 0;
+    }
+    value = ValueOfKind(figures, kind);
+    return 1;
+}
+
+std::int32_t ClampedDiskValue(const char* path, const char* password, std::uint16_t kind) {
+    double value = kNoValue;
+    if (!InfoDisk(path, password, kind, &value)) return -1;
+    if (value > 2147483647.0) return 2147483647;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+WfBool KV_WFAPI WF_bInfoDisk(const char* path, const char* password, std::uint16_t kind,
+                             double* outValue) {
+    return Guarded<WfBool>(0, [&] { return InfoDisk(path, password, kind, outValue); });
+}
+
+std::int32_t KV_WFAPI WF_lDiskFree(char drive, std::uint16_t kind) {
+    const char path[] = {drive, '\0'};
+    return Guarded<std::int32_t>(-1, [&] { return ClampedDiskValue(path, nullptr, kind); });
+}
+
+std::int32_t KV_WFAPI WF_lUNCDiskFree(const char* path, const char* password, std::uint16_t kind) {
+    return Guarded<std::int32_t>(-1, [&] { return ClampedDiskValue(path, password, kind); });
+}
+
+WfBool KV_WFAPI WF_bUNCDiskFreeEx(const char* path, const char* password, std::uint16_t kind,
+                                  double* outValue) {
+    return WF_bInfoDisk(path, password, kind, outValue);
+}
+
+WfBool KV_WFAPI WF_bUNCGetDrive(char* outRoot, std::uint16_t) {
+    return Guarded<WfBool>(0, [&] {
+        const std::string root = CurrentDriveOrShare();
+        if (root.empty() || !outRoot) return 0;
+        CopyText(outRoot, kMaxPath + 1, root.c_str());
+        return 1;
+    });
+}
+
+WfBool KV_WFAPI WF_bUNCSetDrive(const char* path) {
+    return Guarded<WfBool>(0, [&] {
+        const std::string root = RootOrCurrent(path);
+        if (root.empty()) return 0;
+        if (!IsNetworkRoot(root)) return WF_bSetDrive(root[0]);
+        ErrorModeGuard quiet;
+        if (!SetCurrentDirectoryA(root.c_str())) {
+            RecordError(GetLastError());
+            return 0;
+        }
+        ClearError();
+        return 1;
+    });
+}
+
+WfBool KV_WFAPI WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size) {
+    return Guarded<WfBool>(0, [&] {
+        const std::string root = RootOrCurrent(path);
+        if (root.empty()) return 0;
+        if (!IsNetworkRoot(root)) return WF_bGetCurDir(root[0], buffer, size);
+        if (!buffer || size == 0) return 0;
+        CurrentDirectoryGuard back;
+        ErrorModeGuard quiet;
+        if (!SetCurrentDirectoryA(root.c_str())) {
+            RecordError(GetLastError());
+            return 0;
+        }
+        CopyText(buffer, size, CurrentDirectory().c_str());
+        ClearError();
+        return 1;
+    });
+}
+
+WfBool KV_WFAPI WF_bUNCIsDriveReady(const char* path) {
+    return Guarded<WfBool>(0, [&] {
+        const std::string root = RootOrCurrent(path);
+        if (root.empty()) return 0;
+        if (!IsNetworkRoot(root)) return WF_bIsDriveReady(root[0]);
+        CurrentDirectoryGuard back;
+        return WF_bUNCSetDrive(path);
+    });
+}
+
+std::uint16_t KV_WFAPI WF_wUNCDriveType(const char* path, std::uint16_t* outFlags) {
+    return Guarded<std::uint16_t>(0, [&] {
+        const std::string root = RootOrCurrent(path);
+        if (root.empty()) return std::uint16_t{1};
+        return DriveTypeOfRoot(root.c_str(), outFlags);
+    });
+}
+
+}  // extern "C"

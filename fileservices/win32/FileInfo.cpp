@@ -1,0 +1,164 @@
+// Locks, sizes, attributes, times, deleting and renaming: the file operations beyond the handle
+// core, on Windows.
+#include "KvWindows.h"
+#include "fileservices/FileServices.h"
+#include "fileservices/core/LayerState.h"
+#include "fileservices/win32/ErrorModeGuard.h"
+#include "fileservices/win32/PathRules.h"
+#include "fileservices/win32/TimeConversion.h"
+
+using namespace kv::fileservices;
+
+namespace {
+
+HANDLE AsHandle(WfSysHandle system) {
+    return reinterpret_cast<HANDLE>(system);
+}
+
+// The usual ending of a system call: 1 and no error, or 0 with the system's error recorded.
+WfBool Outcome(BOOL ok) {
+    if (!ok) {
+        RecordError(GetLastError());
+        return 0;
+    }
+    ClearError();
+    return 1;
+}
+
+WfBool RangeLock(WfHandle handle, std::uint32_t offset, std::uint32_t length, bool lock) {
+    const WfSysHandle system = OpenSystemHandle(handle);
+    if (system == -1) return 0;
+    return Outcome(lock ? LockFile(AsHandle(system), offset, 0, length, 0)
+                        : UnlockFile(AsHandle(system), offset, 0, length, 0));
+}
+
+DWORD SystemAttributes(std::uint16_t host) {
+    const DWORD settable =
+        host & (kWfAttrReadOnly | kWfAttrHidden | kWfAttrSystem | kWfAttrArchive);
+    return settable ? settable : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool FindOneEntry(const char* path, WIN32_FIND_DATAA* entry) {
+    if (!path || HasWildcards(path)) return false;
+    ErrorModeGuard quiet;
+    const HANDLE search = FindFirstFileA(path, entry);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+WfBool KV_WFAPI WF_bLockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length) {
+    return RangeLock(handle, offset, length, true);
+}
+
+WfBool KV_WFAPI WF_bUnlockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length) {
+    return RangeLock(handle, offset, length, false);
+}
+
+WfBool KV_WFAPI WF_bSetSize(WfHandle handle, std::uint32_t size) {
+    const WfSysHandle system = OpenSystemHandle(handle);
+    if (system == -1) return 0;
+    // The size is unsigned: sizes from 2 GB to 4 GB need the high half spelled out as 0.
+    LONG high = 0;
+    SetLastError(0);
+    const DWORD at = SetFilePointer(AsHandle(system), static_cast<LONG>(size), &high, FILE_BEGIN);
+    if (at == INVALID_SET_FILE_POINTER && GetLastError() != 0) return Outcome(FALSE);
+    return Outcome(SetEndOfFile(AsHandle(system)));
+}
+
+WfBool KV_WFAPI WF_bCommitFile(WfHandle handle) {
+    const WfSysHandle system = OpenSystemHandle(handle);
+    if (system == -1) return 0;
+    return Outcome(FlushFileBuffers(AsHandle(system)));
+}
+
+std::uint32_t KV_WFAPI WF_dwFileSize(const char* path) {
+    WIN32_FIND_DATAA entry;
+    if (!FindOneEntry(path, &entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return 0xFFFFFFFFu;
+    }
+    return entry.nFileSizeLow;
+}
+
+WfBool KV_WFAPI WF_bGetAttrib(const char* path, std::uint16_t* outAttributes) {
+    if (!PathGiven(path)) return 0;
+    ErrorModeGuard quiet;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Outcome(FALSE);
+    if (outAttributes) *outAttributes = HostAttributesOf(attributes);
+    return Outcome(TRUE);
+}
+
+WfBool KV_WFAPI WF_bSetAttrib(const char* path, std::uint16_t attributes) {
+    if (!PathGiven(path)) return 0;
+    ErrorModeGuard quiet;
+    return Outcome(SetFileAttributesA(path, SystemAttributes(attributes)));
+}
+
+WfBool KV_WFAPI WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime) {
+    const WfSysHandle system = OpenSystemHandle(handle);
+    if (system == -1) return 0;
+    ErrorModeGuard quiet;
+    FILETIME written;
+    WF_stDATETIME local;
+    if (!GetFileTime(AsHandle(system), nullptr, nullptr, &written) ||
+        !LocalDateTimeFromFileTime(written, &local)) {
+        return Outcome(FALSE);
+    }
+    if (outTime) *outTime = local;
+    return Outcome(TRUE);
+}
+
+WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
+    if (!time) {
+        RecordError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WF_stDATETIME current;
+    if (!WF_bGetTime(handle, &current)) return 0;
+    const bool keepDate = time->year == -1;
+    const bool keepTime = time->hour == -1;
+    if (keepDate) {
+        time->year = current.year;
+        time->month = current.month;
+        time->day = current.day;
+    }
+    if (keepTime) {
+        time->hour = current.hour;
+        time->minute = current.minute;
+        time->second = current.second;
+    }
+    if (keepDate && keepTime) return 1;
+    ErrorModeGuard quiet;
+    FILETIME utc;
+    if (!FileTimeFromDateTime(*time, &utc)) return Outcome(FALSE);
+    return Outcome(SetFileTime(AsHandle(WF_hGetH32(handle)), nullptr, nullptr, &utc));
+}
+
+WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
+    WIN32_FIND_DATAA entry;
+    if (!FindOneEntry(path, &entry) || IsBefore1970(entry.ftLastWriteTime)) return 0;
+    ErrorModeGuard quiet;
+    WF_stDATETIME local;
+    if (!LocalDateTimeFromFileTime(entry.ftLastWriteTime, &local)) return Outcome(FALSE);
+    if (outTime) *outTime = local;
+    return Outcome(TRUE);
+}
+
+WfBool KV_WFAPI WF_bDeleteFile(const char* path) {
+    if (!PathGiven(path)) return 0;
+    ErrorModeGuard quiet;
+    return Outcome(DeleteFileA(path));
+}
+
+WfBool KV_WFAPI WF_bRenameFile(const char* oldPath, const char* newPath) {
+    if (!PathGiven(oldPath) || !PathGiven(newPath)) return 0;
+    ErrorModeGuard quiet;
+    return Outcome(MoveFileA(oldPath, newPath));
+}
+
+}  // extern "C"

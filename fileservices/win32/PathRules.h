@@ -1,0 +1,35 @@
+// Small rules about path texts shared by the win32 operations.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "KvWindows.h"
+#include "fileservices/core/LayerState.h"
+
+namespace kv::fileservices {
+
+inline bool HasWildcards(const char* path) {
+    return std::strpbrk(path, "?*") != nullptr;
+}
+
+// A null path is refused the way the system refuses a bad parameter, before any call is made.
+inline bool PathGiven(const char* path) {
+    if (path) return true;
+    RecordError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+// The host's five attribute bits are the system's own bits for the same properties.
+inline std::uint16_t HostAttributesOf(DWORD systemAttributes) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
+                            FILE_ATTRIBUTE_ARCHIVE;
+    return static_cast<std::uint16_t>(systemAttributes & kKept);
+}
+
+// The system's drive type of a root ("X:\" or "\\server\share\"), with the host's
+// volume flags when asked and the type is above 1.
+std::uint16_t DriveTypeOfRoot(const char* root, std::uint16_t* outFlags);
+
+}  // namespace kv::fileservices

@@ -1,0 +1,83 @@
+// Registry values addressed by a full key path in text.
+#include <cstring>
+#include <string>
+
+#include "KvWindows.h"
+#include "fileservices/FileServices.h"
+#include "fileservices/core/LayerState.h"
+#include "fileservices/core/ShellText.h"
+
+using namespace kv::fileservices;
+
+namespace {
+
+constexpr DWORD kQueryBufferSize = 32000;
+
+HKEY PredefinedRoot(int index) {
+    static const HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,     HKEY_LOCAL_MACHINE,
+                                  HKEY_USERS,        HKEY_PERFORMANCE_DATA, HKEY_CURRENT_CONFIG,
+                                  HKEY_DYN_DATA};
+    return kRoots[index];
+}
+
+class RegistryKey {
+public:
+    RegistryKey(const KeyPath& path, REGSAM access) {
+        if (RegOpenKeyExA(PredefinedRoot(path.root), path.subkey.c_str(), 0, access, &key_) !=
+            ERROR_SUCCESS) {
+            key_ = nullptr;
+        }
+    }
+    ~RegistryKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+WfBool QueryValue(const char* keyPath, const char* valueName, std::uint32_t* outType,
+                  char* outBuffer) {
+    if (outBuffer) std::memset(outBuffer, 0, kQueryBufferSize);
+    KeyPath path;
+    if (!keyPath || !outBuffer || !ParseKeyPath(keyPath, &path)) return 0;
+    RegistryKey key(path, KEY_QUERY_VALUE);
+    // A missing key reads as an empty value: the host cannot tell the two apart.
+    if (!key.get()) return 1;
+    DWORD type = 0;
+    DWORD size = kQueryBufferSize;
+    RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(outBuffer),
+                     &size);
+    if (outType) *outType = type;
+    return 1;
+}
+
+WfBool SetValue(const char* keyPath, const char* valueName, const void* data, std::uint32_t size,
+                std::uint32_t type) {
+    KeyPath path;
+    if (!keyPath || !ParseKeyPath(keyPath, &path)) return 0;
+    RegistryKey key(path, KEY_SET_VALUE);
+    if (!key.get()) return 0;
+    return RegSetValueExA(key.get(), valueName, 0, type, static_cast<const BYTE*>(data), size) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+WfBool KV_WFAPI WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
+                                             std::uint32_t* outType, char* outBuffer) {
+    return Guarded<WfBool>(0, [&] { return QueryValue(keyPath, valueName, outType, outBuffer); });
+}
+
+WfBool KV_WFAPI WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
+                                           const void* data, std::uint32_t size,
+                                           std::uint32_t type) {
+    return Guarded<WfBool>(0, [&] { return SetValue(keyPath, valueName, data, size, type); });
+}
+
+}  // extern "C"

@@ -1,0 +1,85 @@
+// The Windows version class, the size of a text in the menu font, and help files.
+#include "KvWindows.h"
+#include "fileservices/FileServices.h"
+
+namespace {
+
+class ScreenDc {
+public:
+    ScreenDc() : dc_(GetDC(nullptr)) {}
+    ~ScreenDc() {
+        if (dc_) ReleaseDC(nullptr, dc_);
+    }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// A font selected into a device context for the guard's lifetime, then deselected and deleted.
+class SelectedFont {
+public:
+    SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font) {
+        previous_ = font_ ? SelectObject(dc_, font_) : nullptr;
+    }
+    ~SelectedFont() {
+        if (previous_) SelectObject(dc_, previous_);
+        if (font_) DeleteObject(font_);
+    }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ previous_;
+};
+
+HFONT CreateMenuFont() {
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        // Systems older than the structure's last field want it without that field.
+        metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+        if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+            return nullptr;
+        }
+    }
+    return CreateFontIndirectA(&metrics.lfMenuFont);
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t KV_WFAPI WF_eGetWindowsVersion(void) {
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionExA(&version)) return 0;
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+        return version.dwMinorVersion < 10 ? 2 : 3;
+    }
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT) return version.dwMajorVersion == 3 ? 4 : 5;
+    return 0;
+}
+
+WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::int16_t* outHeight) {
+    ScreenDc screen;
+    RECT bounds = {0, 0, 0, 0};
+    if (screen.get() && text) {
+        SelectedFont font(screen.get(), CreateMenuFont());
+        DrawTextA(screen.get(), text, -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    }
+    if (outWidth) *outWidth = static_cast<std::int16_t>(bounds.right - bounds.left);
+    if (outHeight) *outHeight = static_cast<std::int16_t>(bounds.bottom - bounds.top);
+    return 1;
+}
+
+WfBool KV_WFAPI WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
+                            std::uintptr_t data) {
+    return WinHelpA(static_cast<HWND>(window), helpFile, command, data);
+}
+
+}  // extern "C"

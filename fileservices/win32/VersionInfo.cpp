@@ -1,0 +1,64 @@
+// Version-information strings of an executable ("CompanyName", "FileVersion", ...).
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "KvWindows.h"
+#include "fileservices/FileServices.h"
+#include "fileservices/core/LayerState.h"
+#include "fileservices/core/TextCopy.h"
+#include "fileservices/win32/ErrorModeGuard.h"
+
+using namespace kv::fileservices;
+
+namespace {
+
+constexpr std::size_t kMaxItemName = 50;
+
+struct Translation {
+    WORD language;
+    WORD codePage;
+};
+
+const char* QueryString(std::vector<char>& block, const char* subBlock) {
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), subBlock, &value, &length) || !value) return nullptr;
+    return static_cast<const char*>(value);
+}
+
+WfBool GetInfo(const char* path, const char* itemName, char* buffer, std::uint32_t size) {
+    if (!path || !itemName || !buffer || size == 0) return 0;
+    if (std::strlen(itemName) > kMaxItemName) return 0;
+    ErrorModeGuard quiet;
+    DWORD ignored = 0;
+    const DWORD blockSize = GetFileVersionInfoSizeA(path, &ignored);
+    if (blockSize == 0) return 0;
+    std::vector<char> block(blockSize, 0);
+    if (!GetFileVersionInfoA(path, 0, blockSize, block.data())) return 0;
+    void* translations = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translations, &length) ||
+        length < sizeof(Translation)) {
+        return 0;
+    }
+    const Translation first = *static_cast<const Translation*>(translations);
+    char subBlock[96];
+    std::snprintf(subBlock, sizeof subBlock, "\\StringFileInfo\\%04X%04X\\%s", first.language,
+                  first.codePage, itemName);
+    const char* value = QueryString(block, subBlock);
+    if (!value) {
+        std::snprintf(subBlock, sizeof subBlock, "\\StringFileInfo\\040904E4\\%s", itemName);
+        value = QueryString(block, subBlock);
+    }
+    if (!value) return 0;
+    CopyText(buffer, size, value);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" WfBool KV_WFAPI WF_bGetInfoEXE(const char* path, const char* itemName, char* buffer,
+                                          std::uint32_t size) {
+    return Guarded<WfBool>(0, [&] { return GetInfo(path, itemName, buffer, size); });
+}
