@@ -41,9 +41,9 @@ BmpFileHeaderBytes MakeBmpFileHeader(std::uint32_t colours, std::uint32_t imageS
 void WriteInfoHeader(const DibLayout& layout, std::uint8_t* header40);
 
 // The standard 16-colour table, as red, green, blue per index.
-struct Rgb {
+struct PaletteEntry {
     std::uint8_t red, green, blue;
 };
-extern const std::array<Rgb, 16> kStandard16Colours;
+extern const std::array<PaletteEntry, 16> kStandard16Colours;
 
 }  // namespace kv::chart

@@ -1,0 +1,37 @@
+// The win32 destinations of a chart: its own window, a host control, and the drawing on a device
+// context that every destination (and printing and export) goes through.
+#pragma once
+
+#include "KvWindows.h"
+#include "chart/render/Canvas.h"
+
+namespace kv::chart {
+
+class Chart;
+
+inline constexpr char kChartWindowClass[] = "ZRT_Graphe";
+
+// Registers "ZRT_Graphe" for the instance unless it is known there already.
+bool RegisterChartWindowClass(HINSTANCE instance);
+// Creates the chart window owned by owner (see ShowAtDestination for re-creation) and links it.
+// On failure current.target becomes 0, so nothing is ever drawn on the owner or the screen.
+void AttachWindow(Chart& chart, HWND owner);
+// Saves the control's picture and window procedure and subclasses it. Always 1.
+int AttachControl(Chart& chart);
+void Detach(Chart& chart);
+
+// The rectangle a drawing may use at the chart's present destination (one unit inside it); the
+// default (1, 1, 638, 478) where the destination gives none (no destination, a file or printer
+// without a rectangle, a chart window that is gone).
+Rect DrawingRectOf(const Chart& chart);
+// Draws the whole chart on dc inside rect, as destination kind `kind`.
+void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind);
+
+}  // namespace kv::chart
+
+extern "C" {
+// Window procedure of the class "ZRT_Graphe"; exported as _WndProc@16.
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Procedure installed on a control while it shows a chart; exported as _NewKVWndProcWhenkUse@16.
+LRESULT CALLBACK NewKVWndProcWhenkUse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+}

@@ -1,0 +1,63 @@
+// The placeable metafile export: the drawing is recorded in memory at the chart's pixel
+// coordinates, then written behind the 22-byte placeable header.
+#include "chart/model/Chart.h"
+#include "chart/output/PlaceableMetafile.h"
+#include "chart/output/win32/DestinationSwap.h"
+#include "chart/output/win32/Destinations.h"
+#include "chart/output/win32/Export.h"
+#include "chart/output/win32/LFile.h"
+
+namespace kv::chart {
+
+namespace {
+
+class RecordedMetafile {
+public:
+    explicit RecordedMetafile(HMETAFILE metafile) : metafile_(metafile) {}
+    RecordedMetafile(const RecordedMetafile&) = delete;
+    RecordedMetafile& operator=(const RecordedMetafile&) = delete;
+    ~RecordedMetafile() {
+        if (metafile_ != nullptr) DeleteMetaFile(metafile_);
+    }
+    HMETAFILE get() const { return metafile_; }
+
+private:
+    HMETAFILE metafile_;
+};
+
+// Draws the chart into a metafile context in memory, as a file destination.
+HMETAFILE Record(Chart& chart, Rect& drawn) {
+    HDC recorder = CreateMetaFileA(nullptr);
+    if (recorder == nullptr) return nullptr;
+    {
+        DestinationSwap swap(chart, reinterpret_cast<Handle>(recorder), kTargetFile);
+        drawn = DrawingRectOf(chart);
+        DrawOnDevice(chart, recorder, drawn, SurfaceKind::File);
+    }
+    return CloseMetaFile(recorder);
+}
+
+void WriteMetafileBits(LFile& file, HMETAFILE metafile) {
+    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
+    if (size == 0) return;
+    std::vector<std::uint8_t> bits(size);
+    if (GetMetaFileBitsEx(metafile, size, bits.data()) == size) file.Write(bits.data(), size);
+}
+
+}  // namespace
+
+void ExportMetafile(Chart& chart, const char* path) {
+    Rect drawn;
+    RecordedMetafile metafile(Record(chart, drawn));
+    LFile file(path);
+    if (!file.ok()) {
+        chart.errorCode = kErrorNoDestination;
+        return;
+    }
+    const PlaceableHeaderBytes header =
+        MakePlaceableHeader(drawn.left, drawn.top, drawn.right, drawn.bottom);
+    file.Write(header.data(), header.size());
+    if (metafile.get() != nullptr) WriteMetafileBits(file, metafile.get());
+}
+
+}  // namespace kv::chart

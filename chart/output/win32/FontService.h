@@ -1,0 +1,17 @@
+// Fonts as the screen realises them: the metrics the model's font copies need, and the scaled
+// copies printing draws with.
+#pragma once
+
+#include "KvWindows.h"
+#include "chart/render/Canvas.h"
+
+namespace kv::chart {
+
+LOGFONTA ToLogFont(const FontDescription& font);
+FontDescription FromLogFont(const LOGFONTA& font);
+
+// The font realised on the screen, with the cell height scaled by factor (truncated), its weight,
+// italic, underline and strike-out, the ANSI character set and its face; the rest default.
+FontDescription ScaledFont(const FontDescription& font, double factor);
+
+}  // namespace kv::chart
