@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# make demo: installs what it needs, builds, and runs the main job of every deliverable on real
+# input. Everything lands in out/demo, with an index page that shows the pictures and says what
+# produced each one.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+if [ -z "${KV_IN_XVFB:-}" ]; then
+  scripts/install-deps.sh
+  KV_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+out="$root/out/demo"
+native="$root/build/native-release"
+win32="$root/build/win32"
+rm -rf "$out" && mkdir -p "$out"
+log="$out/demo.log"
+: >"$log"
+say() { echo "demo: $*"; }
+
+say "building (native release and win32)..."
+{ cmake --preset native-release && cmake --build --preset native-release; } >>"$log" 2>&1
+{ cmake --preset win32 && cmake --build --preset win32; } >>"$log" 2>&1
+
+. scripts/wine-session.sh
+trap wine_session_stop EXIT
+wine_session_start "$win32" >>"$log" 2>&1
+
+. scripts/demo-sections.sh
+sections=()
+demo_pixoran
+demo_charts
+demo_java
+demo_fileservices
+write_index "$out" "${sections[@]}"
+say "done. Open $out/index.html (log: $log)"
