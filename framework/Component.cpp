@@ -82,7 +82,7 @@ std::int32_t VersionRecord(std::uintptr_t value, void* block) {
     if (value == 1) {
         _stVERSIONREC* record = nullptr;
         // The second 32-bit word of the block carries the record's address on this request.
-        std::memcpy(&record, reinterpret_cast<char*>(block) + 4, sizeof record);
+        std::memcpy(&record, static_cast<char*>(block) + 4, sizeof record);
         gVersionWord = 100;
         if (record != nullptr) {
             record->word = &gVersionWord;
@@ -90,6 +90,11 @@ std::int32_t VersionRecord(std::uintptr_t value, void* block) {
             const std::uint16_t values[3] = {2, 1, 0};
             std::memcpy(record->values, values, sizeof values);
         }
+#if !KV_32BIT_LAYOUT
+        // A 64-bit address at offset 4 covers the list field: there is no list to release.
+        std::memset(block, 0, sizeof(_stERRBLOCK));
+        return 1;
+#endif
     }
     ReleaseErrorBlock(errorShape);
     return value == 0 || value == 1 ? 1 : 0;

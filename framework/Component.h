@@ -41,7 +41,7 @@
 //        KV_DEFINE_DLL_COMMANDE(kJava)
 //      and every command function runs its body through GuardCommand so no exception
 //      crosses into the host:
-//        extern "C" int32_t KV_STDCALL JAVA_bjavaCharge(_stKRPARAM* p) {
+//        extern "C" KV_EXPORT int32_t KV_STDCALL JAVA_bjavaCharge(_stKRPARAM* p) {
 //            return GuardCommand(p, [&] { return LoadJava(*p); });
 //        }
 //
@@ -158,10 +158,10 @@ void DeleteModuleInBlock(Module* module);
 }  // namespace kv
 
 // The exported entry point of a component DLL.
-#define KV_DEFINE_DLL_COMMANDE(component)                                                        \
-    extern "C" std::int32_t KV_STDCALL DLL_bCommande(std::int16_t request, std::uintptr_t value, \
-                                                     void* block) {                              \
-        return ::kv::Commande(component, request, value, block);                                 \
+#define KV_DEFINE_DLL_COMMANDE(component)                          \
+    extern "C" KV_EXPORT std::int32_t KV_STDCALL DLL_bCommande(    \
+        std::int16_t request, std::uintptr_t value, void* block) { \
+        return ::kv::Commande(component, request, value, block);   \
     }
 
 #include "framework/BlockAllocator.h"

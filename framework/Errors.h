@@ -52,17 +52,20 @@ ProfileLookup ProfileFromText(std::string text);
 // shows the composed text (a modal message box on win32; standard error natively).
 class ErrorBox {
 public:
-    ErrorBox(KvInstance instance, std::uint16_t section);
+    // `errorFile` names the profile file; empty means KVJAV.ERR beside the library.
+    ErrorBox(KvInstance instance, std::uint16_t section, std::string errorFile = {});
     // Shows the box for `number` when KVJAV.ERR has a message for it; true when shown.
     bool Show(std::int32_t number);
     const char* Text() const { return text_; }
     std::int32_t LastError() const { return lastError_; }
+    std::uint16_t Section() const { return section_; }
 
     static constexpr const char* kCaption = "Erreur";
 
 private:
     KvInstance instance_;
     std::uint16_t section_;
+    std::string errorFile_;
     char text_[kErrorBoxTextLimit + 1] = {};
     char caption_[256] = {};
     std::int32_t lastError_ = 0;

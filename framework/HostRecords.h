@@ -17,6 +17,14 @@
 #define KV_STDCALL
 #endif
 
+// Entry points of a native component library stay visible when the rest is built hidden; on
+// win32 the .def file decides what a DLL exports.
+#if defined(_WIN32)
+#define KV_EXPORT
+#else
+#define KV_EXPORT __attribute__((visibility("default")))
+#endif
+
 #define KV_32BIT_LAYOUT (UINTPTR_MAX == 0xFFFFFFFFu)
 
 // An instance handle: the HINSTANCE of the component's library on win32. On the native build a

@@ -1,0 +1,128 @@
+// Messages from string resources and from the host's message file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MessageFileBuilder.h"
+#include "component/TestComponent.h"
+#include "fileservices/FileLayer.h"
+#include "framework/Messages.h"
+
+namespace {
+
+using kvtest::MessageFileBuilder;
+using kvtest::WriteTempFile;
+
+constexpr std::uint32_t kSection = 6;
+
+struct Messages : ::testing::Test {
+    void SetUp() override { WF_bInitModule(0, 1, "KV551FIC.DLL"); }
+    void TearDown() override { WF_bFinModule(); }
+
+    std::string Load(const std::string& path, std::uint32_t id, std::uint32_t language,
+                     std::size_t size = 64, std::int32_t* result = nullptr) {
+        char buffer[128];
+        std::memset(buffer, '#', sizeof buffer);
+        const std::int32_t loaded =
+            kv::LoadMessage(instance, path.c_str(), id, buffer, size, language, kSection);
+        if (result) *result = loaded;
+        EXPECT_EQ(buffer[size], '#') << "nothing written past the buffer";
+        return loaded ? std::string(buffer) : std::string("<none>");
+    }
+
+    KvInstance instance = kv::ComponentInstance(kvtest::kTestComponent);
+};
+
+TEST_F(Messages, ResourcesInBothLanguagesInCodePage1252) {
+    struct Case {
+        std::uint32_t id;
+        std::uint32_t language;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {6, 0,
+         "Graphe non cr\xE9\xE9, utilisez GrCr\xE9"
+         "e"},
+        {6, 1, "Chart not created, use GrCreate"},
+        {7, 0, "M\xE9thode statique \"main\" introuvable"},
+        {40, 0,
+         "Texte seulement en fran\xE7"
+         "ais"},
+        {40, 1, "<none>"},  // an empty English text is no text
+        {5, 0, "<none>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Load("", c.id, c.language), c.expected) << c.id;
+}
+
+TEST_F(Messages, AResourceLongerThanTheBufferIsCut) {
+    EXPECT_EQ(Load("", 1, 1, 6), "First");
+}
+
+TEST_F(Messages, TheFileIsAskedWithTheIdentifierUnchangedWhateverTheLanguage) {
+    const std::string path = WriteTempFile("kvfw_lang.msg", MessageFileBuilder()
+                                                                .Add(kSection, 6, "fichier six")
+                                                                .Add(kSection, 10006, "wrong")
+                                                                .Add(11, 6, "other section")
+                                                                .Bytes());
+    EXPECT_EQ(Load(path, 6, 0), "fichier six");
+    EXPECT_EQ(Load(path, 6, 1), "fichier six");
+    EXPECT_EQ(Load(path, 1, 1), "First message") << "no entry: the resource";
+}
+
+TEST_F(Messages, ATextLongerThanTheBufferKeepsSizeMinusOneBytes) {
+    const std::string path = WriteTempFile(
+        "kvfw_long.msg", MessageFileBuilder().Add(kSection, 1, "0123456789ABCDEF").Bytes());
+    EXPECT_EQ(Load(path, 1, 0, 8), "0123456");
+    EXPECT_EQ(Load(path, 1, 0, 17), "0123456789ABCDEF");
+}
+
+TEST_F(Messages, BadFilesFallBackToTheResources) {
+    auto good = MessageFileBuilder().Add(kSection, 6, "from file").Bytes();
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"format2", MessageFileBuilder().Format(2).Add(kSection, 6, "x").Bytes()});
+    cases.push_back({"nosection", MessageFileBuilder().Add(5, 6, "x").Bytes()});
+    cases.push_back({"noid", MessageFileBuilder().Add(kSection, 7, "x").Bytes()});
+    cases.push_back({"empty", {}});
+    cases.push_back({"header", {0, 0, 1}});
+    cases.push_back({"nodirend", {good.begin(), good.begin() + 8}});
+    {  // the section's offset past the end of the file
+        auto bytes = good;
+        MessageFileBuilder::Patch32(bytes, 8, 100000);
+        cases.push_back({"sectionpast", bytes});
+    }
+    {  // a length larger than the file
+        auto bytes = good;
+        const std::size_t text = bytes.size() - std::strlen("from file") - 1 - 4;
+        MessageFileBuilder::Patch32(bytes, text, 0x7FFFFFF0);
+        cases.push_back({"longlength", bytes});
+    }
+    {  // the file ends inside the text
+        auto bytes = good;
+        bytes.resize(bytes.size() - 4);
+        cases.push_back({"cuttext", bytes});
+    }
+    for (const Case& c : cases) {
+        const std::string path = WriteTempFile(std::string("kvfw_") + c.name + ".msg", c.bytes);
+        EXPECT_EQ(Load(path, 6, 1), "Chart not created, use GrCreate") << c.name;
+    }
+    EXPECT_EQ(Load("/no/such/dir/file.msg", 6, 0).substr(0, 5), "Graph");
+    EXPECT_EQ(Load(WriteTempFile("kvfw_good.msg", good), 6, 1), "from file");
+}
+
+TEST_F(Messages, AReadingFileLeavesNoHandleOpen) {
+    const std::string path =
+        WriteTempFile("kvfw_handles.msg", MessageFileBuilder().Add(kSection, 6, "t").Bytes());
+    Load(path, 6, 0);
+    Load(path, 9, 0);
+    WfHandle handle = -1;
+    ASSERT_TRUE(WF_bOpenFile(path.c_str(), kWfRead, &handle));
+    EXPECT_EQ(handle, 2) << "the reader closed every handle it opened";
+    WF_bCloseFile(handle);
+}
+
+}  // namespace
