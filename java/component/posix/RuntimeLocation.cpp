@@ -1,0 +1,25 @@
+#include "RuntimeLocation.h"
+
+#include <dlfcn.h>
+
+namespace kv::java {
+
+// Beside the component first, as the product ships them; then the loader's own search. The
+// folder is spelled out rather than left to a run path: an intercepted dlopen (sanitizers) sees
+// itself as the caller and would search with the wrong run path.
+std::vector<std::string> RuntimeLibraryNames() {
+    std::vector<std::string> names;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&RuntimeLibraryNames), &self) != 0 &&
+        self.dli_fname != nullptr) {
+        std::string path = self.dli_fname;
+        std::size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos) {
+            names.push_back(path.substr(0, slash + 1) + "libjavai.so");
+        }
+    }
+    names.emplace_back("libjavai.so");
+    return names;
+}
+
+}  // namespace kv::java

@@ -1,0 +1,29 @@
+#include "SharedLibrary.h"
+
+#include <dlfcn.h>
+
+namespace kv::java {
+
+SharedLibrary SharedLibrary::Open(const std::string& name, std::string* error) {
+    // Local binding keeps the library's symbols (a JVM's JNI_CreateJavaVM, say) out of the
+    // process-wide namespace, where they would clash with the shim's own exports.
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr && error != nullptr) {
+        const char* reason = dlerror();
+        *error = reason != nullptr ? reason : "";
+    }
+    return SharedLibrary(handle);
+}
+
+void* SharedLibrary::Symbol(const char* name) const {
+    return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+}
+
+void SharedLibrary::Close() noexcept {
+    if (handle_ != nullptr) {
+        dlclose(handle_);
+        handle_ = nullptr;
+    }
+}
+
+}  // namespace kv::java
