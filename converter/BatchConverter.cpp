@@ -181,7 +181,7 @@ void BatchConverter::ConvertPage(std::ostream& out, const std::string& sourceFil
     int32_t targetWidth = 0;
     int32_t targetHeight = 0;
     ComputeTargetSize(source_.Width(), source_.Height(), targetWidth, targetHeight);
-    if (int64_t{targetWidth} * targetHeight > kMaxTargetPixels) {
+    if (IsTooLarge(targetWidth, targetHeight)) {
         Print(out, "Destination image size is %d*%d, which is too large.\n", targetWidth,
               targetHeight);
         return;

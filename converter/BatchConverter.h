@@ -24,6 +24,10 @@ enum class ResizeMode : int32_t {
 // Destinations above this many pixels are refused before anything is allocated for them.
 inline constexpr int64_t kMaxTargetPixels = 100000000;
 
+inline bool IsTooLarge(int32_t width, int32_t height) {
+    return int64_t{width} * height > kMaxTargetPixels;
+}
+
 class BatchConverter {
 public:
     // Options, at their defaults until ParseArguments changes them.

@@ -1,1 +1,281 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "converter/BatchConverter.h"
+#include "converter/ImageLibrary.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime's allocator interface (g++ ships the runtime but not its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*));
+#endif
+
+// Whole batches on files made here, outputs read back by ImageMagick and libtiff's tiffinfo.
+namespace kv::converter {
+namespace {
+
+using test::Quoted;
+using test::RunCommand;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "src/sub");
+        std::filesystem::create_directories(dir / "out");
+    }
+
+    std::string Make(const std::string& name, const std::string& recipe) {
+        const std::string path = dir / name;
+        RunCommand("convert-im6.q16 " + recipe + " " + Quoted(path));
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        return path;
+    }
+
+    // Runs a batch on the converter made from the switches; returns what it wrote.
+    std::string Convert(const std::vector<std::string>& switches) {
+        std::vector<const char*> argv = {"pixoran"};
+        for (const std::string& s : switches) argv.push_back(s.c_str());
+        BatchConverter converter;
+        std::ostringstream out;
+        if (converter.ParseArguments(int(argv.size()), argv.data(), out)) converter.Run(out);
+        return out.str();
+    }
+
+    static std::string Identify(const std::string& path) {
+        return RunCommand("identify-im6.q16 -format '%m %wx%h %z %[channels];' " + Quoted(path));
+    }
+
+    std::string Line(const std::string& source, const std::string& target,
+                     const std::string& result) {
+        return "Converting " + source + " to " + target + " ..." + result;
+    }
+
+    ImageLibrarySession library;
+    test::TempDir dir;
+};
+
+TEST_F(EndToEnd, EveryDestinationFormatIs24BitColourOfTheRightSize) {
+    const std::string source =
+        Make("src/photo.png",
+             "-size 64x48 plasma:fractal -alpha set -channel A -evaluate set 50% +channel");
+    struct Case {
+        const char* extension;
+        const char* identified;
+    };
+    const Case cases[] = {
+        {"bmp", "BMP3 32x24 8 srgb;"},
+        {"jpg", "JPEG 32x24 8 srgb;"},
+        {"png", "PNG 32x24 8 srgb;"},
+        {"tif", "TIFF 32x24 8 srgb;"},
+    };
+    for (const Case& test : cases) {
+        const std::string target = dir / "out/photo." + test.extension;
+        EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "out"),
+                           std::string("/x:") + test.extension, "/m:r", "/r:0.5"}),
+                  Line(source, target, "Success.\n"));
+        EXPECT_EQ(Identify(target), test.identified) << test.extension;
+    }
+    const std::string tiff = RunCommand("tiffinfo " + Quoted(dir / "out/photo.tif"));
+    for (const char* field :
+         {"Image Width: 32 Image Length: 24", "Bits/Sample: 8", "Samples/Pixel: 3",
+          "Compression Scheme: PackBits", "Photometric Interpretation: RGB color"}) {
+        EXPECT_NE(tiff.find(field), std::string::npos) << field << "\n" << tiff;
+    }
+}
+
+TEST_F(EndToEnd, MultiPageTiffGivesOneFilePerPage) {
+    const std::string tiff =
+        Make("src/doc.tif", "-size 20x10 xc:red xc:lime xc:blue -depth 8 -type TrueColor");
+    const std::string out = dir / "out";
+    std::string expected;
+    for (int page = 0; page < 3; ++page) {
+        const std::string target = out + "/p_doc0" + std::to_string(page) + ".png";
+        expected += "Converting page " + std::to_string(page) + " of " + tiff + " to " + target +
+                    " ..." + "Success.\n";
+    }
+    EXPECT_EQ(Convert({"/s:" + tiff, "/d:" + out, "/x:png", "/pre:p_", "/m:hr", "/h:5"}), expected);
+    EXPECT_EQ(Identify(out + "/p_doc02.png"), "PNG 10x5 8 srgb;");
+    EXPECT_EQ(
+        RunCommand("identify-im6.q16 -format '%[pixel:p{0,0}]' " + Quoted(out + "/p_doc01.png")),
+        "srgb(0,255,0)");
+
+    // One page: no page text in the name or the progress line.
+    const std::string single = Make("src/single.tif", "-size 8x8 xc:red -depth 8 -type TrueColor");
+    EXPECT_EQ(Convert({"/s:" + single, "/d:" + out, "/zp:10"}),
+              Line(single, out + "/single.jpg", "Success.\n"));
+    const std::string two =
+        Make("src/two.tif", "-size 8x8 xc:red xc:blue -depth 8 -type TrueColor");
+    EXPECT_NE(
+        Convert({"/s:" + two, "/d:" + out, "/zp:10", "/suf:_x"}).find(out + "/two0000000001_x.jpg"),
+        std::string::npos);
+}
+
+TEST_F(EndToEnd, ExistingDestinationsAndOverwrite) {
+    const std::string source = Make("src/a.png", "-size 10x10 xc:red");
+    const std::string out = dir / "out";
+    const std::string target = out + "/a.jpg";
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + out}), Line(source, target, "Success.\n"));
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + out, "/m:a", "/w:3", "/h:3"}),
+              Line(source, target, "File already exits.\n"));
+    EXPECT_EQ(Identify(target), "JPEG 10x10 8 srgb;");
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + out, "/m:a", "/w:3", "/h:3", "/o"}),
+              Line(source, target, "Success.\n"));
+    EXPECT_EQ(Identify(target), "JPEG 3x3 8 srgb;");
+}
+
+TEST_F(EndToEnd, DirectoryWalk) {
+    Make("src/a.png", "-size 10x10 xc:red");
+    Make("src/sub/b.png", "-size 10x10 xc:blue");
+    test::WriteFile(dir / "src/README", {'h', 'i'});
+    test::WriteFile(dir / "src/notes.txt", {'h', 'i'});
+    const std::string src = dir / "src";
+    const std::string out = dir / "out";
+
+    const std::string recursive = Convert({"/s:" + src, "/d:" + out, "/x:bmp"});
+    EXPECT_NE(recursive.find("Enumerating directory " + src + "...\n"), std::string::npos);
+    EXPECT_NE(recursive.find("Enumerating directory " + src + "/sub...\n"), std::string::npos);
+    EXPECT_NE(recursive.find(Line(src + "/a.png", out + "/a.bmp", "Success.\n")),
+              std::string::npos);
+    EXPECT_NE(recursive.find(Line(src + "/sub/b.png", out + "/b.bmp", "Success.\n")),
+              std::string::npos);
+    EXPECT_EQ(std::count(recursive.begin(), recursive.end(), '\n'), 4) << recursive;
+
+    EXPECT_EQ(Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"}),
+              "Enumerating directory " + src + "...\n" +
+                  Line(src + "/a.png", out + "/a.png", "Success.\n"));
+    EXPECT_EQ(Convert({"/s:" + (dir / "src/README")}),
+              "Unrecognizable file format of file " + (dir / "src/README") + ".\n");
+    EXPECT_EQ(Convert({"/s:" + (dir / "nothing")}), "Can not find the file or directory.\n");
+    std::filesystem::create_directories(dir / "empty");
+    EXPECT_EQ(Convert({"/s:" + (dir / "empty")}),
+              "Enumerating directory " + (dir / "empty") + "...\n");
+}
+
+// Output written inside the walked tree is never taken for a new source, so a prefix cannot
+// make the walk feed on itself.
+TEST_F(EndToEnd, DestinationInsideTheWalkedTree) {
+    for (const std::string tree : {"top", "nested"}) {
+        const std::string src = dir / tree;
+        const std::string destination = tree == std::string("top") ? src : src + "/sub";
+        std::filesystem::create_directories(destination);
+        Make(tree + "/a.png", "-size 10x10 xc:red");
+        Make(tree + "/z.png", "-size 10x10 xc:blue");
+        const std::string output = Convert({"/s:" + src, "/d:" + destination, "/x:png", "/pre:x"});
+        EXPECT_EQ(output.find("xxa"), std::string::npos) << output;
+        EXPECT_EQ(output.find(destination + "/xa.png ..."),
+                  output.rfind(destination + "/xa.png ..."))
+            << output;
+        EXPECT_TRUE(std::filesystem::exists(destination + "/xz.png"));
+    }
+}
+
+TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
+    Make("src/a_good.png", "-size 10x10 xc:red");
+    const std::string png = Make("png-data.png", "-size 10x10 xc:red");
+    std::filesystem::copy_file(png, dir / "src/b_lying.jpg");
+    test::WriteFile(dir / "src/c_truncated.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0});
+    test::WriteFile(dir / "src/d_garbage.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0});
+    test::WriteFile(dir / "src/e_empty.bmp", {});
+    const std::string src = dir / "src";
+    const std::string out = dir / "out";
+    const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
+    EXPECT_NE(output.find(Line(src + "/b_lying.jpg", out + "/b_lying.png", "Failed to load.\n")),
+              std::string::npos)
+        << output;
+    EXPECT_NE(
+        output.find(Line(src + "/c_truncated.png", out + "/c_truncated.png", "Failed to load.\n")),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find(Line(src + "/e_empty.bmp", out + "/e_empty.png", "Failed to load.\n")),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(Line(src + "/a_good.png", out + "/a_good.png", "Success.\n")),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("d_garbage"), std::string::npos) << output;  // page count -1: nothing
+}
+
+TEST_F(EndToEnd, SizeAndSaveFailures) {
+    const std::string source = Make("src/a.png", "-size 50x20 xc:red");
+    const std::string missing = dir / "missing";
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + missing}),
+              Line(source, missing + "/a.jpg", "Failed to save to " + missing + "/a.jpg.\n"));
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "out"), "/m:r", "/r:0.01"}),
+              Line(source, dir / "out/a.jpg", "Failed to resize.\n"));
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "out"), "/m:hr", "/h:16000"}),
+              Line(source, dir / "out/a.jpg",
+                   "Destination image size is 40000*16000, which is too large.\n"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<size_t> largestAllocation{0};
+void RecordAllocation(const volatile void*, size_t size) {
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+void IgnoreFree(const volatile void*) {}
+
+// The limit is checked before the destination buffer is asked for: nothing near the 400 MB of a
+// 10001 x 10000 image is allocated.
+TEST_F(EndToEnd, TooLargeAllocatesNothing) {
+    static const int installed =
+        __sanitizer_install_malloc_and_free_hooks(RecordAllocation, IgnoreFree);
+    ASSERT_NE(installed, 0);
+    const std::string source = Make("src/a.png", "-size 3x3 xc:red");
+    largestAllocation = 0;
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "out"), "/m:a", "/w:10001", "/h:10000"}),
+              Line(source, dir / "out/a.jpg",
+                   "Destination image size is 10001*10000, which is too large.\n"));
+    EXPECT_LT(largestAllocation.load(), size_t{1} << 20);
+    // The hook does see the destination buffer of a size within the limit.
+    EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "missing"), "/m:a", "/w:1000", "/h:1000"}),
+              Line(source, dir / "missing/a.jpg",
+                   "Failed to save to " + (dir / "missing/a.jpg") + ".\n"));
+    EXPECT_GE(largestAllocation.load(), size_t{4000000});
+}
+#endif
+
+TEST_F(EndToEnd, WithoutDestinationFilesGoToTheWorkingDirectory) {
+    const std::string source = Make("src/sub/a.png", "-size 4x4 xc:red");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "out");
+    const std::string output = Convert({"/s:" + source});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(output, Line(source, "a.jpg", "Success.\n"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out/a.jpg"));
+}
+
+TEST_F(EndToEnd, ProgramExitsWithZero) {
+    const std::string source = Make("src/a.png", "-size 4x4 xc:red");
+    struct Case {
+        std::string arguments;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"/q:1", "Wrong argument: q:1"},
+        {"/s:" + Quoted(dir / "nothing"), "Can not find the file or directory."},
+        {"/s:" + Quoted(source) + " /d:" + Quoted(dir / "missing"), "Converting "},
+        {"/s:" + Quoted(source) + " /d:" + Quoted(dir / "out"), "Converting "},
+    };
+    for (const Case& test : cases) {
+        int status = -1;
+        const std::string output =
+            RunCommand(std::string(PIXORAN_PATH) + " " + test.arguments, &status);
+        EXPECT_EQ(status, 0) << test.arguments;
+        EXPECT_EQ(output.rfind(test.firstLine, 0), 0u) << output;
+    }
+    EXPECT_EQ(Identify(dir / "out/a.jpg"), "JPEG 4x4 8 srgb;");
+}
+
+}  // namespace
+}  // namespace kv::converter
