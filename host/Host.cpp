@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
@@ -88,6 +89,8 @@ std::string Quoted(const std::string& cp1252) {
 
 std::string ResultText(const _stKRPARAM& param) {
     const auto* bytes = static_cast<const unsigned char*>(param.result);
+    const std::uint32_t size = param.resultSize;
+    const std::uint32_t written = std::min(size, kResultCapacity - 1);
     auto read = [&](auto value) {
         std::memcpy(&value, bytes, sizeof value);
         return std::to_string(value);
@@ -104,12 +107,11 @@ std::string ResultText(const _stKRPARAM& param) {
         case 4:
             return read(std::uint64_t{});
         case 6: {
-            const std::uint32_t size = std::min(param.resultSize, kResultCapacity - 1);
-            return Quoted(std::string(reinterpret_cast<const char*>(bytes), size));
+            return Quoted(std::string(reinterpret_cast<const char*>(bytes), written));
         }
         default: {
             std::string hex;
-            for (std::uint32_t i = 0; i < std::min(param.resultSize, kResultCapacity); ++i) {
+            for (std::uint32_t i = 0; i < written; ++i) {
                 static const char digits[] = "0123456789abcdef";
                 hex += digits[bytes[i] >> 4];
                 hex += digits[bytes[i] & 15];
@@ -208,10 +210,11 @@ int Host::RunScript(std::istream& in) {
     for (std::size_t number = 1; std::getline(in, line); ++number) {
         Statement statement;
         std::string error;
+        line_ = number;
         if (!ParseLine(line, statement, error)) {
-            out_ << "line " << number << ": " << error << "\n";
+            Problem() << error << "\n";
             ++wrong;
-        } else if (!statement.name.empty() && !RunStatement(statement, number)) {
+        } else if (!statement.name.empty() && !RunStatement(statement)) {
             ++wrong;
         }
     }
@@ -221,16 +224,22 @@ int Host::RunScript(std::istream& in) {
 bool Host::RunLine(const std::string& line) {
     Statement statement;
     std::string error;
+    line_ = 0;
     if (!ParseLine(line, statement, error)) {
-        out_ << error << "\n";
+        Problem() << error << "\n";
         return false;
     }
-    return statement.name.empty() || RunStatement(statement, 0);
+    return statement.name.empty() || RunStatement(statement);
 }
 
-bool Host::RunStatement(const Statement& statement, std::size_t lineNumber) {
+std::ostream& Host::Problem() {
+    if (line_ != 0) out_ << "line " << line_ << ": ";
+    return out_;
+}
+
+bool Host::RunStatement(const Statement& statement) {
     if (entry_ == nullptr) {
-        out_ << "kvhost: no component loaded\n";
+        Problem() << "no component loaded\n";
         return false;
     }
     bool handled = false;
@@ -238,8 +247,7 @@ bool Host::RunStatement(const Statement& statement, std::size_t lineNumber) {
     if (handled) return ok;
     const Command* command = FindCommand(Utf8ToCp1252(statement.name));
     if (command == nullptr) {
-        if (lineNumber) out_ << "line " << lineNumber << ": ";
-        out_ << "unknown command " << statement.name << "\n";
+        Problem() << "unknown command " << statement.name << "\n";
         return false;
     }
     return CallCommand(*command, statement);
@@ -314,15 +322,15 @@ bool Host::CallCommand(const Command& command, const Statement& statement) {
         const Constant* constant =
             token.kind == Token::Word ? FindConstant(Utf8ToCp1252(token.text)) : nullptr;
         if (token.kind == Token::Word && constant == nullptr) {
-            out_ << statement.name << ": unknown constant " << token.text << "\n";
+            Problem() << statement.name << ": unknown constant " << token.text << "\n";
             return false;
         }
         words.push_back(constant ? constant->value : 0);
     }
     const int syntax = FitSyntax(command, statement.arguments);
     if (syntax < 0 || command.function == nullptr) {
-        out_ << statement.name << ": no syntax takes these " << statement.arguments.size()
-             << " arguments\n";
+        Problem() << statement.name << ": no syntax takes these " << statement.arguments.size()
+                  << " arguments\n";
         return false;
     }
     const _stSYNTAX& chosen = command.syntaxes[syntax];

@@ -58,7 +58,8 @@ private:
 
     bool ReadTables();
     std::string RequestText(std::int16_t request);
-    bool RunStatement(const Statement& statement, std::size_t lineNumber);
+    bool RunStatement(const Statement& statement);
+    std::ostream& Problem();  // starts a message about the current line
     bool RunDirective(const Statement& statement, bool& handled);
     bool CallCommand(const Command& command, const Statement& statement);
     const Command* FindCommand(const std::string& name) const;
@@ -74,6 +75,7 @@ private:
     void* module_ = nullptr;
     bool english_ = false;
     int failures_ = 0;
+    std::size_t line_ = 0;  // the script line being run; 0 for a single line
     std::vector<Command> commands_;
     std::vector<Constant> constants_;
     std::string title_, description_, helpFile_;

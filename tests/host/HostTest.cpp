@@ -1,0 +1,114 @@
+// kvhost against the test component, loaded the way the real host loads a component.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "../framework/MessageFileBuilder.h"
+#include "host/Host.h"
+
+namespace {
+
+struct HostRun : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(host.Load(KVTESTCOMP_PATH)) << out.str(); }
+
+    // Runs a script and gives what kvhost printed.
+    std::string Run(const std::string& script, int* wrong = nullptr) {
+        out.str("");
+        std::istringstream in(script);
+        const int count = host.RunScript(in);
+        if (wrong) *wrong = count;
+        return out.str();
+    }
+
+    std::ostringstream out;
+    kvhost::Host host{out};
+};
+
+TEST_F(HostRun, TitleDescriptionAndHelpFile) {
+    EXPECT_EQ(host.Title(), "Composant d'essai");
+    EXPECT_EQ(host.Description(), "Contient les fonctions d'essai.\r\n");
+    EXPECT_EQ(host.HelpFile(), "kvlang.hlp");
+}
+
+TEST_F(HostRun, CommandsByEitherNameWithConstantsAndFittingSyntaxes) {
+    int wrong = -1;
+    const std::string output =
+        Run("tstAjoute 40, 2\n"
+            "TSTADD(tstUn, tstMoinsUn)\n"
+            "tstCr\xC3\xA9"
+            "e \"abc\", tstDeux\n"                 // UTF-8 name, 1252 in the table
+            "tstCreate \"\xC3\xA9\", \"xy\", 1\n"  // an integer fills the real slot
+            "tstReal 2.6\n"
+            "tstEcho \"\xC3\xA9t\xC3\xA9\"\n",
+            &wrong);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(output,
+              "ok tstAjoute = 42\n"
+              "ok TSTADD = 0\n"
+              "ok tstCr\xC3\xA9"
+              "e = 3\n"
+              "ok tstCreate = 3\n"
+              "ok tstReal = 3\n"
+              "ok tstEcho = \"\xC3\xA9t\xC3\xA9\"\n");
+}
+
+TEST_F(HostRun, ErrorBlocksInTheChosenLanguageAreHandedBack) {
+    const std::string output =
+        Run("tstFail 6\n"
+            "language english\n"
+            "tstFail 6, 2\n"
+            "tstFail 404\n"
+            "string 6\n"
+            "language french\n"
+            "string 7\n");
+    EXPECT_EQ(output,
+              "error tstFail: severity 1, number 6, \"Graphe non cr\xC3\xA9\xC3\xA9, utilisez "
+              "GrCr\xC3\xA9"
+              "e\"\n"
+              "error tstFail: severity 2, number 6, \"Chart not created, use GrCreate\"\n"
+              "error tstFail: severity 1, number 404, \"\"\n"
+              "string 6: \"Chart not created, use GrCreate\"\n"
+              "string 7: \"M\xC3\xA9thode statique \"main\" introuvable\"\n");
+    EXPECT_EQ(host.CommandFailures(), 3);
+}
+
+TEST_F(HostRun, AMessageFileTakesPrecedence) {
+    const std::string path = kvtest::WriteTempFile(
+        "kvhost_test.msg", kvtest::MessageFileBuilder().Add(6, 6, "depuis le fichier").Bytes());
+    const std::string output =
+        Run("messagefile \"" + path + "\"\ntstFail 6\nmessagefile \"\"\ntstFail 6\n");
+    EXPECT_EQ(output,
+              "error tstFail: severity 1, number 6, \"depuis le fichier\"\n"
+              "error tstFail: severity 1, number 6, \"Graphe non cr\xC3\xA9\xC3\xA9, utilisez "
+              "GrCr\xC3\xA9"
+              "e\"\n");
+}
+
+TEST_F(HostRun, WrongLinesAreCountedAndNamed) {
+    int wrong = 0;
+    const std::string output =
+        Run("# comment\n"
+            "nosuch 1\n"
+            "tstAdd 1\n"
+            "tstAdd 1, nosuchconstant\n"
+            "tstAdd \"text\", 1\n"
+            "tstAdd (1\n",
+            &wrong);
+    EXPECT_EQ(wrong, 5);
+    EXPECT_EQ(output,
+              "line 2: unknown command nosuch\n"
+              "line 3: tstAdd: no syntax takes these 1 arguments\n"
+              "line 4: tstAdd: unknown constant nosuchconstant\n"
+              "line 5: tstAdd: no syntax takes these 2 arguments\n"
+              "line 6: unbalanced parenthesis\n");
+}
+
+TEST(Host, AMissingLibraryIsReported) {
+    std::ostringstream out;
+    kvhost::Host host(out);
+    EXPECT_FALSE(host.Load("no-such-component-library"));
+    EXPECT_NE(out.str().find("cannot load no-such-component-library"), std::string::npos);
+    EXPECT_FALSE(host.RunLine("tstAdd 1, 2"));
+}
+
+}  // namespace
