@@ -60,12 +60,9 @@ void ColumnChart::Draw(Canvas& canvas) {
     DrawAxes(canvas, f);
 
     const std::int32_t n = data.SeriesCount();
-    double spacing = current.columnSpacing;
-    double w = (f.xScale - 2 * spacing * unit) / n;
-    if (w < 5.0) {
-        spacing = 0;
-        w = f.xScale / n;
-    }
+    const ColumnBars bars = ColumnBarWidth(f.xScale, n, current.columnSpacing, unit);
+    const double spacing = bars.spacing;
+    const double w = bars.width;
     spacingInUse = Trunc(spacing);
     columnWidth = Trunc(w);
     const std::int32_t wholeMin = WholeMinimum(*this, f);

@@ -129,4 +129,17 @@ std::int32_t XToPixel(double position, std::int32_t originX, double xScale, std:
     return Trunc((position - first) * xScale + originX);
 }
 
+ColumnBars ColumnBarWidth(double xScale, std::int32_t series, std::int32_t columnSpacing,
+                          double unit) {
+    ColumnBars bars;
+    if (series <= 0) return bars;
+    bars.spacing = columnSpacing;
+    bars.width = (xScale - 2 * bars.spacing * unit) / series;
+    if (bars.width < 5.0) {
+        bars.spacing = 0;
+        bars.width = xScale / series;
+    }
+    return bars;
+}
+
 }  // namespace kv::chart

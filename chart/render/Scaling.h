@@ -73,4 +73,13 @@ Point ComputeOrigin(const Rect& plot, std::int32_t first, double xScale, double 
 std::int32_t ValueToY(double value, std::int32_t originY, double yScale, std::int32_t wholeMin);
 std::int32_t XToPixel(double position, std::int32_t originX, double xScale, std::int32_t first);
 
+// Width of one bar of a column chart and the spacing kept on each side of a category: the
+// spacing is dropped when the bars would be thinner than 5 units.
+struct ColumnBars {
+    double spacing = 0.0;
+    double width = 0.0;
+};
+ColumnBars ColumnBarWidth(double xScale, std::int32_t series, std::int32_t columnSpacing,
+                          double unit);
+
 }  // namespace kv::chart

@@ -7,13 +7,17 @@
 
 namespace kv::chart {
 
+// Coordinates are pinned to +-2^29: far beyond any device (GDI itself takes 2^27), and small
+// enough that the few sums and differences layout makes of them cannot overflow 32 bits.
+constexpr std::int32_t kCoordinateLimit = 1 << 29;
+
 // Conversion to a device coordinate, truncating toward zero. Saturates instead of overflowing so
 // that NaN, infinite or huge values (which reach here from user data) cannot be undefined
-// behaviour: NaN gives 0, anything beyond the 32-bit range its nearest end.
+// behaviour: NaN gives 0, anything beyond the limit the limit.
 inline std::int32_t Trunc(double x) {
     if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (x <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    if (x >= kCoordinateLimit) return kCoordinateLimit;
+    if (x <= -kCoordinateLimit) return -kCoordinateLimit;
     return static_cast<std::int32_t>(x);
 }
 
@@ -22,13 +26,10 @@ inline std::int32_t Units(double n, double unit) {
     return Trunc(n * unit);
 }
 
-// Integer sums and differences of coordinates that came from saturated conversions must not
-// overflow either; they are done in 64 bits and brought back the same way.
+// Integer sums of coordinates are done in 64 bits and pinned the same way.
 inline std::int32_t Clamp32(std::int64_t v) {
-    if (v > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
+    if (v > kCoordinateLimit) return kCoordinateLimit;
+    if (v < -kCoordinateLimit) return -kCoordinateLimit;
     return static_cast<std::int32_t>(v);
 }
 

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "ChartFixture.h"
+
+namespace kv::chart {
+namespace {
+
+const std::int32_t kTypes[] = {kTypePie,   kTypeColumn,   kTypeCurve,
+                               kTypePie3D, kTypeColumn3D, kTypeScatter};
+
+struct DataCase {
+    const char* name;
+    std::vector<std::vector<double>> series;
+};
+
+const DataCase kData[] = {
+    {"empty", {}},
+    {"zeros", {{0, 0, 0}, {0, 0, 0}}},
+    {"NaN", {{std::nan(""), 1, 2}, {3, std::nan(""), 4}}},
+    {"infinite", {{HUGE_VAL, 1, -HUGE_VAL}, {2, 3, 4}}},
+    {"huge", {{DBL_MAX, -DBL_MAX, 1}, {1e300, -1e300, 0}}},
+    {"tiny", {{1e-300, 2e-300}, {DBL_MIN, 0}}},
+    {"one value", {{7}}},
+};
+
+const Rect kDestinations[] = {
+    {1, 1, 639, 479},  // screen size
+    {1, 1, 2, 2},      // 1 pixel
+    {1, 1, 1, 1},      // nothing
+    {5, 5, 1, 1},      // inverted
+};
+
+// Every type draws every kind of bad data into every destination, and finishes.
+TEST(BadInput, DrawsWithoutHangingOrCrashing) {
+    for (std::int32_t type : kTypes) {
+        for (const DataCase& data : kData) {
+            for (const Rect& r : kDestinations) {
+                auto chart = ChartWith(type, data.series);
+                chart->current.titlePosition = kTitleTop;
+                chart->current.title.Assign("Title");
+                chart->current.legendPosition = kLegendRight;
+                chart->showLabel = chart->showPercent = chart->showValue = 1;
+                RecordingCanvas canvas(r);
+                chart->Draw(canvas);
+                EXPECT_LT(canvas.Ops().size(), 200000u) << type << " " << data.name;
+            }
+        }
+    }
+}
+
+// Forced graduations and ranges that would make the loops run (almost) forever.
+TEST(BadInput, TinyGraduationsAndHugeForcedRangesAreBounded) {
+    for (std::int32_t type : kTypes) {
+        auto chart = ChartWith(type, {{1, 5, 3}, {2, 4, 6}});
+        chart->current.yGraduation = 1e-12;
+        chart->current.xGraduation = 1e-12;
+        chart->current.xMinSet = chart->current.xMaxSet = 1;
+        chart->current.xMin = -2e9;
+        chart->current.xMax = 2e9;
+        chart->current.horizontalGrid = chart->current.verticalGrid = 1;
+        RecordingCanvas canvas(kScreen);
+        chart->Draw(canvas);
+        EXPECT_LT(canvas.Ops().size(), 2000000u) << type;
+    }
+}
+
+TEST(BadInput, HugePullOutsAndReliefs) {
+    for (std::int32_t type : {kTypePie, kTypePie3D, kTypeColumn3D}) {
+        auto chart = ChartWith(type, {{1, 2, 3}});
+        if (type != kTypeColumn3D) static_cast<PieChart&>(*chart).pullOuts.Append(100);
+        chart->current.relief = std::numeric_limits<std::int32_t>::max();
+        chart->unit = 1e6;
+        RecordingCanvas canvas(kScreen);
+        chart->Draw(canvas);
+    }
+}
+
+}  // namespace
+}  // namespace kv::chart
