@@ -34,32 +34,22 @@ int32_t LargestCount(const std::vector<Span>& spans) {
     return largest;
 }
 
-// Three channel sums side by side in one 64-bit word, 21 bits each, so that a whole pixel is
-// summed with one addition. A lane holds the sum of up to kPackedLimit pixels.
-constexpr int kLaneBits = 21;
-constexpr uint64_t kLaneMask = (uint64_t{1} << kLaneBits) - 1;
-constexpr int64_t kPackedLimit = kLaneMask / 255;
-
-inline uint64_t Spread(uint32_t word) {
-    const uint64_t w = word;
-    return (w & 0xFF) | ((w & 0xFF00) << (kLaneBits - 8)) |
-           ((w & 0xFF0000) << (2 * kLaneBits - 16));
-}
+// Column sums are kept per byte of the pixel word in 16 bits, which the compiler turns into
+// wide vector additions; a block may then span up to kMaxRowsSummed rows.
+constexpr int32_t kMaxRowsSummed = 65535 / 255;
 
 // Exact truncating division by n through a multiplication: with m = ceil(2^40 / n),
 // floor(s * m / 2^40) equals floor(s / n) whenever s * (m * n - 2^40) < 2^40, which holds for
-// s < 2^21 and n < 2^13, the range of a packed lane.
+// s <= 255 * n and n <= kMaxBlockPixels.
 constexpr int kReciprocalShift = 40;
+constexpr int64_t kMaxBlockPixels = 8192;
 
 inline uint64_t Reciprocal(uint64_t n) {
     return ((uint64_t{1} << kReciprocalShift) + n - 1) / n;
 }
 
-inline uint32_t DividePacked(uint64_t sum, uint64_t reciprocal) {
-    const uint64_t blue = ((sum & kLaneMask) * reciprocal) >> kReciprocalShift;
-    const uint64_t green = (((sum >> kLaneBits) & kLaneMask) * reciprocal) >> kReciprocalShift;
-    const uint64_t red = (((sum >> (2 * kLaneBits)) & kLaneMask) * reciprocal) >> kReciprocalShift;
-    return static_cast<uint32_t>(blue | (green << 8) | (red << 16));
+inline uint32_t Divide(uint32_t sum, uint64_t reciprocal) {
+    return static_cast<uint32_t>((sum * reciprocal) >> kReciprocalShift);
 }
 
 class BoxResampler {
@@ -72,14 +62,19 @@ public:
           rows_(BlockSpans(height, newHeight)) {}
 
     void Run(uint32_t* target) {
-        const bool packed = int64_t{LargestCount(columns_)} * LargestCount(rows_) <= kPackedLimit;
-        if (packed) columnSums_.resize(static_cast<size_t>(width_));
-        reciprocals_.resize(static_cast<size_t>(LargestCount(columns_)) + 1);
+        const int32_t largestRows = LargestCount(rows_);
+        const int32_t largestColumns = LargestCount(columns_);
+        const bool narrow = largestRows <= kMaxRowsSummed &&
+                            int64_t{largestColumns} * largestRows <= kMaxBlockPixels;
+        if (narrow) columnSums_.resize(static_cast<size_t>(width_) * 4);
+        reciprocals_.resize(static_cast<size_t>(largestColumns) + 1);
         for (const Span& row : rows_) {
             if (row.count == 0) {
                 CopyCorners(row.first, target);
-            } else if (packed) {
-                AveragePackedRow(row, target);
+            } else if (row.count == 1 && largestColumns == 1) {
+                CopySinglePixels(row.first, target);
+            } else if (narrow) {
+                AverageNarrowRow(row, target);
             } else {
                 AverageWideRow(row, target);
             }
@@ -98,13 +93,26 @@ private:
         for (const Span& column : columns_) *target++ = row[column.first];
     }
 
-    void SumColumnsPacked(const Span& row) {
-        const uint32_t* line = SourceRow(row.first);
-        uint64_t* sums = columnSums_.data();
-        for (int32_t u = 0; u < width_; ++u) sums[u] = Spread(line[u]);
+    // Enlarging both ways: every block is empty (a whole word copied) or one pixel (its
+    // average is the pixel without its fourth byte).
+    void CopySinglePixels(int32_t sourceRow, uint32_t* target) const {
+        const uint32_t* row = SourceRow(sourceRow);
+        for (const Span& column : columns_) {
+            const uint32_t word = row[column.first];
+            *target++ = column.count == 0 ? word : word & 0xFFFFFFu;
+        }
+    }
+
+    // Sums every byte of the block's rows, column by column: the fourth byte is summed too,
+    // only to keep the loop a plain run over bytes.
+    void SumColumns(const Span& row) {
+        const size_t count = static_cast<size_t>(width_) * 4;
+        uint16_t* sums = columnSums_.data();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(SourceRow(row.first));
+        for (size_t k = 0; k < count; ++k) sums[k] = bytes[k];
         for (int32_t v = 1; v < row.count; ++v) {
-            line = SourceRow(row.first + v);
-            for (int32_t u = 0; u < width_; ++u) sums[u] += Spread(line[u]);
+            bytes = reinterpret_cast<const uint8_t*>(SourceRow(row.first + v));
+            for (size_t k = 0; k < count; ++k) sums[k] = uint16_t(sums[k] + bytes[k]);
         }
     }
 
@@ -116,23 +124,36 @@ private:
         }
     }
 
-    void AveragePackedRow(const Span& row, uint32_t* target) {
-        SumColumnsPacked(row);
+    void AverageNarrowRow(const Span& row, uint32_t* target) {
+        SumColumns(row);
         PrepareReciprocals(row.count);
         const uint32_t* corners = SourceRow(row.first);
-        const uint64_t* sums = columnSums_.data();
+        const uint16_t* sums = columnSums_.data();
         for (const Span& column : columns_) {
             if (column.count == 0) {
                 *target++ = corners[column.first];
                 continue;
             }
-            uint64_t sum = 0;
-            for (int32_t u = column.first; u < column.first + column.count; ++u) sum += sums[u];
-            *target++ = DividePacked(sum, reciprocals_[static_cast<size_t>(column.count)]);
+            const uint16_t* block = sums + size_t(column.first) * 4;
+            uint32_t blue = block[0], green = block[1], red = block[2];
+            if (column.count == 2) {  // halving, the most common case, without a loop
+                blue += block[4];
+                green += block[5];
+                red += block[6];
+            } else {
+                for (int32_t u = 1; u < column.count; ++u) {
+                    blue += block[4 * u];
+                    green += block[4 * u + 1];
+                    red += block[4 * u + 2];
+                }
+            }
+            const uint64_t reciprocal = reciprocals_[static_cast<size_t>(column.count)];
+            *target++ = Divide(blue, reciprocal) | Divide(green, reciprocal) << 8 |
+                        Divide(red, reciprocal) << 16;
         }
     }
 
-    // Blocks too large for packed lanes only occur in steep reductions, where the destination
+    // Blocks too large for 16-bit column sums only occur in steep reductions, where the destination
     // is small; plain per-channel sums and divisions are good enough there.
     void AverageWideRow(const Span& row, uint32_t* target) const {
         for (const Span& column : columns_) {
@@ -158,7 +179,7 @@ private:
     int32_t width_;
     std::vector<Span> columns_;
     std::vector<Span> rows_;
-    std::vector<uint64_t> columnSums_;
+    std::vector<uint16_t> columnSums_;
     std::vector<uint64_t> reciprocals_;
     int32_t reciprocalRowCount_ = 0;
 };
