@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LayerFixture.h"
 #include "TempDir.h"
 #include "fileservices/FileLayer.h"
 #include "fileservices/core/SystemFiles.h"
@@ -18,30 +19,7 @@
 namespace kv::fileservices::test {
 namespace {
 
-constexpr std::uint16_t kReadShared = kWfRead | kWfOthersReadWrite;
-
-void CloseAllHandles() {
-    for (WfHandle h = 2; h < 1026; ++h) {
-        if (WF_hGetH32(h) != -1) WF_bCloseFile(h);
-    }
-}
-
-class FileLayerTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(WF_bInitModule(100, 1, "x"), 1); }
-    void TearDown() override {
-        CloseAllHandles();
-        EXPECT_EQ(WF_bFinModule(), 1);
-    }
-
-    WfHandle Open(const std::string& path, std::uint16_t mode = kReadShared) {
-        WfHandle handle = 0;
-        EXPECT_EQ(WF_bOpenFile(path.c_str(), mode, &handle), 1) << path;
-        return handle;
-    }
-
-    TempDir dir_;
-};
+using FileLayerTest = LayerFixture;
 
 TEST_F(FileLayerTest, HandlesStartAtTwoAndTheLastClosedIsReusedFirst) {
     const std::string path = dir_.Write("a.txt", "abc");
