@@ -50,7 +50,12 @@ std::string ComponentHarness::ResourceText(std::uint16_t id, std::uint16_t langu
     request.language = language;
     request.size = sizeof buffer;
     request.buffer = buffer;
+#if defined(_WIN32)
+    // The host passes the component's instance; natively 0 names the component itself.
+    commande_(17, reinterpret_cast<std::uintptr_t>(library_.Handle()), &request);
+#else
     commande_(17, 0, &request);
+#endif
     return request.result == 1 ? std::string(buffer) : std::string();
 }
 

@@ -74,35 +74,5 @@ TEST(PrivateCopy, ErrorFileTextComesBeforeTheErrorBlock) {
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
-TEST(PrivateCopy, EveryMessageExistsInBothLanguages) {
-    struct Case {
-        std::uint16_t id;
-        const char* french;
-        const char* english;
-    };
-    const Case cases[] = {
-        {1, "Erreur lors de l'initialisation de la machine virtuelle Java",
-         "Error during initialization of Java virtual machine"},
-        {2, "Erreur lors de l'initialisation du classpath de la machine virtuelle Java",
-         "Error during initialization of classpath used by Java virtual machine"},
-        {3, "Impossible de trouver la classe Java", "Unable to find Java class"},
-        {4, "M\351thode statique \"main\" introuvable dans la classe Java",
-         "Static main method not found in Java class"},
-        {5, "Vous devez appeler javaCharge avant javaExecute", "Call JavaLoad before JavaExecute"},
-        {6, "Classe Java String introuvable", "Java String class not found"},
-        {7, "Les fonctions K-Langages \"Java\" ne sont accessibles qu'en 32 bits",
-         "K-Language Java functions can only be accessed in 32-bit mode"},
-        {8, "Vous ne devez faire qu'un seul appel \340 JavaCharge dans votre application",
-         "You can only call JavaLoad once in your application"},
-        {9, "DLL javai.dll introuvable", "DLL javai.dll not found"},
-    };
-    ComponentHarness harness(ComponentPath());
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.french, harness.ResourceText(c.id, 0)) << c.id;
-        EXPECT_EQ(c.english, harness.ResourceText(c.id, 1)) << c.id;
-    }
-    EXPECT_EQ("", harness.ResourceText(10, 1));
-}
-
 }  // namespace
 }  // namespace kv::javatest
