@@ -1,6 +1,8 @@
 // Builds message files byte by byte, so the reader's tests say exactly what lies where.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,11 @@ public:
         for (int i = 0; i < 4; ++i) bytes.push_back((value >> (8 * i)) & 0xFF);
     }
     static void Patch32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = (value >> (8 * i)) & 0xFF;
+        if (at > bytes.size() || bytes.size() - at < 4) return;
+        const std::uint8_t little[4] = {
+            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        std::copy(little, little + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
 private:

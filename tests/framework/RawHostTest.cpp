@@ -40,7 +40,8 @@ struct RawHost : ::testing::Test {
     static void SetUpTestSuite() {
         library = LoadLibraryA("kvtestcomp.dll");
         ASSERT_NE(library, nullptr);
-        entry = reinterpret_cast<Entry>(GetProcAddress(library, "DLL_bCommande"));
+        entry = reinterpret_cast<Entry>(
+            reinterpret_cast<void*>(GetProcAddress(library, "DLL_bCommande")));
         ASSERT_NE(entry, nullptr);
     }
     void SetUp() override {

@@ -75,8 +75,10 @@ TEST_F(HostRun, ErrorBlocksInTheChosenLanguageAreHandedBack) {
 TEST_F(HostRun, AMessageFileTakesPrecedence) {
     const std::string path = kvtest::WriteTempFile(
         "kvhost_test.msg", kvtest::MessageFileBuilder().Add(6, 6, "depuis le fichier").Bytes());
+    std::string quoted;  // backslashes of a Windows path are escapes in a script text
+    for (char c : path) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
     const std::string output =
-        Run("messagefile \"" + path + "\"\ntstFail 6\nmessagefile \"\"\ntstFail 6\n");
+        Run("messagefile \"" + quoted + "\"\ntstFail 6\nmessagefile \"\"\ntstFail 6\n");
     EXPECT_EQ(output,
               "error tstFail: severity 1, number 6, \"depuis le fichier\"\n"
               "error tstFail: severity 1, number 6, \"Graphe non cr\xC3\xA9\xC3\xA9, utilisez "
