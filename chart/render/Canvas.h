@@ -173,7 +173,7 @@ public:
     // Extent of the text in the current font, without any margin.
     virtual Size TextExtent(std::string_view text) = 0;
     // Draws at the reference point with the current alignment, clipped to clip.
-    virtual void DrawText(Point at, std::string_view text, const Rect& clip) = 0;
+    virtual void DrawTextAt(Point at, std::string_view text, const Rect& clip) = 0;
 
     // Restricts drawing to r until Unclip.
     virtual void ClipTo(const Rect& r) = 0;

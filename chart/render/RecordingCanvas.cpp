@@ -81,7 +81,7 @@ Size RecordingCanvas::TextExtent(std::string_view text) {
     return Size{static_cast<std::int32_t>(text.size()) * (h / 2), h};
 }
 
-void RecordingCanvas::DrawText(Point at, std::string_view text, const Rect& clip) {
+void RecordingCanvas::DrawTextAt(Point at, std::string_view text, const Rect& clip) {
     CanvasOp& op = Record(CanvasOp::Kind::Text);
     op.points = {at};
     op.text = std::string(text);

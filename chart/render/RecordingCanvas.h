@@ -54,7 +54,7 @@ public:
     void SetTransparentText(bool transparent) override { state_.transparentText = transparent; }
     void SetTextAlign(HAlign h, VAlign v) override;
     Size TextExtent(std::string_view text) override;
-    void DrawText(Point at, std::string_view text, const Rect& clip) override;
+    void DrawTextAt(Point at, std::string_view text, const Rect& clip) override;
 
     void ClipTo(const Rect& r) override;
     void Unclip() override;

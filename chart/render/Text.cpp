@@ -95,14 +95,14 @@ void DrawTextInBox(Canvas& canvas, std::string_view text, const Rect& box, int c
     if (!rotated) {
         const Anchor a = HorizontalAnchor(box, code, size, u);
         canvas.SetTextAlign(a.h, a.v);
-        canvas.DrawText(a.at, text, box);
+        canvas.DrawTextAt(a.at, text, box);
         return;
     }
     const FontDescription previous = canvas.CurrentFont();
     canvas.SetFont(RotatedFont(canvas));
     const Anchor a = RotatedAnchor(box, code, size, u);
     canvas.SetTextAlign(a.h, a.v);
-    canvas.DrawText(a.at, text, box);
+    canvas.DrawTextAt(a.at, text, box);
     canvas.SetFont(previous);
 }
 

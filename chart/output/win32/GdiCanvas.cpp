@@ -1,0 +1,122 @@
+// Drawing objects and shapes of the GDI canvas.
+#include "chart/output/win32/GdiCanvas.h"
+
+namespace kv::chart {
+
+namespace {
+
+const Pen kInitialPen{PenStyle::Solid, 1, Rgb(0, 0, 0)};
+const Brush kInitialBrush = Brush::Solid(Rgb(255, 255, 255));
+
+POINT ToPoint(Point p) {
+    return POINT{p.x, p.y};
+}
+
+}  // namespace
+
+GdiCanvas::GdiCanvas(HDC dc, const Rect& drawingRect, SurfaceKind kind)
+    : dc_(dc),
+      drawingRect_(drawingRect),
+      kind_(kind),
+      originalPen_(GetCurrentObject(dc, OBJ_PEN)),
+      originalBrush_(GetCurrentObject(dc, OBJ_BRUSH)),
+      originalFont_(GetCurrentObject(dc, OBJ_FONT)),
+      pen_(kInitialPen),
+      brush_(kInitialBrush) {
+    // A fresh context's objects: the renderers' "current pen" is black and the brush white,
+    // whatever the destination had selected before.
+    SelectObject(dc_, GetStockObject(BLACK_PEN));
+    SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+    font_.SetFace("System");
+}
+
+GdiCanvas::~GdiCanvas() {
+    if (clipped_) Unclip();
+    if (savedClip_ != nullptr) DeleteObject(savedClip_);
+    SelectObject(dc_, originalPen_);
+    SelectObject(dc_, originalBrush_);
+    SelectObject(dc_, originalFont_);
+    if (ownedPen_ != nullptr) DeleteObject(ownedPen_);
+    if (ownedBrush_ != nullptr) DeleteObject(ownedBrush_);
+    if (screen_ != nullptr) {
+        SelectObject(screen_, screenFont_);
+        ReleaseDC(nullptr, screen_);
+    }
+    // Deleted only now that no context has them selected.
+    for (auto& entry : fonts_) DeleteObject(entry.second);
+}
+
+void GdiCanvas::SetPen(const Pen& pen) {
+    if (pen == pen_) return;
+    HPEN created = nullptr;
+    HGDIOBJ chosen = GetStockObject(pen.style == PenStyle::Null ? NULL_PEN : BLACK_PEN);
+    if (pen.style != PenStyle::Null && pen != kInitialPen) {
+        created = CreatePen(static_cast<int>(pen.style), pen.width, pen.color);
+        if (created != nullptr) chosen = created;
+    }
+    SelectObject(dc_, chosen);
+    if (ownedPen_ != nullptr) DeleteObject(ownedPen_);
+    ownedPen_ = created;
+    pen_ = pen;
+}
+
+void GdiCanvas::SetBrush(const Brush& brush) {
+    if (brush == brush_) return;
+    HBRUSH created = nullptr;
+    HGDIOBJ chosen = GetStockObject(brush.hollow ? NULL_BRUSH : WHITE_BRUSH);
+    if (!brush.hollow && brush != kInitialBrush) {
+        created = CreateSolidBrush(brush.color);
+        if (created != nullptr) chosen = created;
+    }
+    SelectObject(dc_, chosen);
+    if (ownedBrush_ != nullptr) DeleteObject(ownedBrush_);
+    ownedBrush_ = created;
+    brush_ = brush;
+}
+
+void GdiCanvas::MoveTo(Point p) {
+    MoveToEx(dc_, p.x, p.y, nullptr);
+}
+
+void GdiCanvas::LineTo(Point p) {
+    ::LineTo(dc_, p.x, p.y);
+}
+
+void GdiCanvas::Rectangle(const Rect& r) {
+    ::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
+}
+
+void GdiCanvas::Polygon(const Point* points, int count) {
+    if (count <= 0) return;
+    std::vector<POINT> corners(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) corners[static_cast<std::size_t>(i)] = ToPoint(points[i]);
+    ::Polygon(dc_, corners.data(), count);
+}
+
+void GdiCanvas::Ellipse(const Rect& box) {
+    ::Ellipse(dc_, box.left, box.top, box.right, box.bottom);
+}
+
+void GdiCanvas::Pie(const Rect& box, Point start, Point end) {
+    ::Pie(dc_, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
+}
+
+void GdiCanvas::Arc(const Rect& box, Point start, Point end) {
+    ::Arc(dc_, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
+}
+
+void GdiCanvas::ClipTo(const Rect& r) {
+    if (clipped_) Unclip();
+    // Whatever clipping the destination had is kept aside and given back by Unclip.
+    if (savedClip_ == nullptr) savedClip_ = CreateRectRgn(0, 0, 0, 0);
+    hadClip_ = savedClip_ != nullptr && GetClipRgn(dc_, savedClip_) == 1;
+    clipped_ = IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom) != ERROR;
+}
+
+void GdiCanvas::Unclip() {
+    if (!clipped_) return;
+    SelectClipRgn(dc_, hadClip_ ? savedClip_ : nullptr);
+    clipped_ = false;
+}
+
+}  // namespace kv::chart

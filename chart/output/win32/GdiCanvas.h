@@ -1,0 +1,76 @@
+// The chart canvas over a GDI device context: window, control bitmap, metafile recording,
+// printer or export bitmap. It owns every pen, brush, font and region it creates and gives the
+// context back with its original objects selected.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "KvWindows.h"
+#include "chart/render/Canvas.h"
+
+namespace kv::chart {
+
+class GdiCanvas : public Canvas {
+public:
+    GdiCanvas(HDC dc, const Rect& drawingRect, SurfaceKind kind);
+    ~GdiCanvas() override;
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+    SurfaceKind Kind() const override { return kind_; }
+    Rect DrawingRect() const override { return drawingRect_; }
+
+    void SetPen(const Pen& pen) override;
+    Pen CurrentPen() const override { return pen_; }
+    void SetBrush(const Brush& brush) override;
+    Brush CurrentBrush() const override { return brush_; }
+
+    void MoveTo(Point p) override;
+    void LineTo(Point p) override;
+    void Rectangle(const Rect& r) override;
+    void Polygon(const Point* points, int count) override;
+    void Ellipse(const Rect& box) override;
+    void Pie(const Rect& box, Point start, Point end) override;
+    void Arc(const Rect& box, Point start, Point end) override;
+
+    void SetFont(const FontDescription& font) override;
+    FontDescription CurrentFont() const override { return font_; }
+    FontMetrics CurrentFontMetrics() override;
+    void SetTextColor(Color color) override;
+    void SetTransparentText(bool transparent) override;
+    void SetTextAlign(HAlign h, VAlign v) override;
+    Size TextExtent(std::string_view text) override;
+    void DrawTextAt(Point at, std::string_view text, const Rect& clip) override;
+
+    void ClipTo(const Rect& r) override;
+    void Unclip() override;
+
+private:
+    HFONT Realise(const FontDescription& font);
+    // A metafile cannot measure: its text is measured on the screen in the same font.
+    HDC MeasuringDC();
+
+    HDC dc_;
+    Rect drawingRect_;
+    SurfaceKind kind_;
+    HGDIOBJ originalPen_;
+    HGDIOBJ originalBrush_;
+    HGDIOBJ originalFont_;
+    Pen pen_;
+    HPEN ownedPen_ = nullptr;
+    Brush brush_;
+    HBRUSH ownedBrush_ = nullptr;
+    FontDescription font_;
+    HFONT selectedFont_ = nullptr;
+    // Fonts realised during this drawing: labels switch between a few fonts many times, and
+    // creating a GDI font is the costly part of drawing text.
+    std::vector<std::pair<FontDescription, HFONT>> fonts_;
+    HDC screen_ = nullptr;
+    HGDIOBJ screenFont_ = nullptr;
+    HRGN savedClip_ = nullptr;
+    bool hadClip_ = false;
+    bool clipped_ = false;
+};
+
+}  // namespace kv::chart

@@ -1,0 +1,127 @@
+// Fonts and text of the GDI canvas.
+#include <cstring>
+
+#include "chart/output/win32/GdiCanvas.h"
+
+namespace kv::chart {
+
+namespace {
+
+constexpr std::size_t kMaxCachedFonts = 16;
+
+LOGFONTA ToLogFont(const FontDescription& f) {
+    LOGFONTA lf{};
+    lf.lfHeight = f.height;
+    lf.lfWidth = f.width;
+    lf.lfEscapement = f.escapement;
+    lf.lfOrientation = f.orientation;
+    lf.lfWeight = f.weight;
+    lf.lfItalic = f.italic;
+    lf.lfUnderline = f.underline;
+    lf.lfStrikeOut = f.strikeOut;
+    lf.lfCharSet = f.charSet;
+    lf.lfOutPrecision = f.outPrecision;
+    lf.lfClipPrecision = f.clipPrecision;
+    lf.lfQuality = f.quality;
+    lf.lfPitchAndFamily = f.pitchAndFamily;
+    static_assert(sizeof lf.lfFaceName == sizeof f.faceName, "face names of one size");
+    std::memcpy(lf.lfFaceName, f.faceName, sizeof lf.lfFaceName);
+    lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
+    return lf;
+}
+
+int Length(std::string_view text) {
+    return static_cast<int>(text.size() > 0x7FFF ? 0x7FFF : text.size());
+}
+
+}  // namespace
+
+HFONT GdiCanvas::Realise(const FontDescription& font) {
+    for (const auto& entry : fonts_) {
+        if (entry.first == font) return entry.second;
+    }
+    const LOGFONTA lf = ToLogFont(font);
+    HFONT created = CreateFontIndirectA(&lf);
+    if (created == nullptr) return nullptr;
+    if (fonts_.size() >= kMaxCachedFonts) {
+        // Drop the oldest one that is not selected anywhere.
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+            if (it->second != selectedFont_) {
+                if (screen_ != nullptr && GetCurrentObject(screen_, OBJ_FONT) == it->second) {
+                    SelectObject(screen_, screenFont_);
+                }
+                DeleteObject(it->second);
+                fonts_.erase(it);
+                break;
+            }
+        }
+    }
+    fonts_.emplace_back(font, created);
+    return created;
+}
+
+void GdiCanvas::SetFont(const FontDescription& font) {
+    if (selectedFont_ != nullptr && font == font_) return;
+    HFONT realised = Realise(font);
+    if (realised == nullptr) return;
+    SelectObject(dc_, realised);
+    selectedFont_ = realised;
+    font_ = font;
+}
+
+HDC GdiCanvas::MeasuringDC() {
+    if (kind_ != SurfaceKind::File) return dc_;
+    if (screen_ == nullptr) {
+        screen_ = GetDC(nullptr);
+        if (screen_ == nullptr) return dc_;
+        screenFont_ = GetCurrentObject(screen_, OBJ_FONT);
+    }
+    SelectObject(screen_,
+                 selectedFont_ != nullptr ? static_cast<HGDIOBJ>(selectedFont_) : screenFont_);
+    return screen_;
+}
+
+FontMetrics GdiCanvas::CurrentFontMetrics() {
+    HDC dc = MeasuringDC();
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    FontMetrics m;
+    m.height = tm.tmHeight;
+    m.ascent = tm.tmAscent;
+    m.weight = tm.tmWeight;
+    m.italic = tm.tmItalic != 0;
+    m.underline = tm.tmUnderlined != 0;
+    m.strikeOut = tm.tmStruckOut != 0;
+    m.face = face;
+    return m;
+}
+
+Size GdiCanvas::TextExtent(std::string_view text) {
+    SIZE size{};
+    GetTextExtentPoint32A(MeasuringDC(), text.data(), Length(text), &size);
+    return Size{size.cx, size.cy};
+}
+
+void GdiCanvas::SetTextColor(Color color) {
+    ::SetTextColor(dc_, color);
+}
+
+void GdiCanvas::SetTransparentText(bool transparent) {
+    SetBkMode(dc_, transparent ? TRANSPARENT : OPAQUE);
+}
+
+void GdiCanvas::SetTextAlign(HAlign h, VAlign v) {
+    UINT flags = h == HAlign::Center ? TA_CENTER : h == HAlign::Right ? TA_RIGHT : TA_LEFT;
+    flags |= v == VAlign::Bottom ? TA_BOTTOM : v == VAlign::Baseline ? TA_BASELINE : TA_TOP;
+    ::SetTextAlign(dc_, flags | TA_NOUPDATECP);
+}
+
+void GdiCanvas::DrawTextAt(Point at, std::string_view text, const Rect& clip) {
+    const RECT box{clip.left, clip.top, clip.right, clip.bottom};
+    ExtTextOutA(dc_, at.x, at.y, ETO_CLIPPED, &box, text.data(), static_cast<UINT>(Length(text)),
+                nullptr);
+}
+
+}  // namespace kv::chart
