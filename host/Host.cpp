@@ -19,13 +19,30 @@ class CallArguments {
 public:
     CallArguments(const std::vector<Token>& tokens, const _stSYNTAX& syntax,
                   const std::vector<std::int32_t>& wordValues)
-        : values_(tokens.size()), slots_(tokens.size() + 1, nullptr) {
+        : values_(tokens.size()),
+          slots_(tokens.size() + 1, nullptr),
+          flags_(tokens.size() + 1, 0),
+          result_(kResultCapacity, 0),
+          resultType_(syntax.resultType) {
         for (std::size_t i = 0; i < tokens.size(); ++i) {
             Fill(values_[i], tokens[i], syntax.arguments[i].type, wordValues[i]);
             slots_[i + 1] = Address(values_[i], syntax.arguments[i].type);
         }
     }
-    void** Slots() { return slots_.data(); }
+    // The parameter block of the call; it points into this object.
+    _stKRPARAM Block(int syntax, void* module, KvInstance instance) {
+        _stKRPARAM param{};
+        param.syntax = static_cast<std::int16_t>(syntax);
+        param.argumentCount = static_cast<std::int16_t>(values_.size());
+        param.arguments = slots_.data();
+        param.resultType = resultType_;
+        param.result = result_.data();
+        param.capacity = kResultCapacity;
+        param.flags = flags_.data();
+        param.module = module;
+        param.instance = instance;
+        return param;
+    }
 
 private:
     struct Value {
@@ -59,6 +76,9 @@ private:
 
     std::vector<Value> values_;
     std::vector<void*> slots_;
+    std::vector<char> flags_;  // 0: the command may change the argument
+    std::vector<char> result_;
+    std::uint8_t resultType_;
 };
 
 bool IsInteger(const Token& token) {
@@ -217,6 +237,8 @@ int Host::RunScript(std::istream& in) {
         } else if (!statement.name.empty() && !RunStatement(statement)) {
             ++wrong;
         }
+        // A command may write to the process's own output (a Java main does): keep the order.
+        out_.flush();
     }
     return wrong;
 }
@@ -316,8 +338,7 @@ int Host::FitSyntax(const Command& command, const std::vector<Token>& arguments)
     return -1;
 }
 
-bool Host::CallCommand(const Command& command, const Statement& statement) {
-    std::vector<std::int32_t> words;
+bool Host::ConstantValues(const Statement& statement, std::vector<std::int32_t>& words) {
     for (const Token& token : statement.arguments) {
         const Constant* constant =
             token.kind == Token::Word ? FindConstant(Utf8ToCp1252(token.text)) : nullptr;
@@ -327,6 +348,12 @@ bool Host::CallCommand(const Command& command, const Statement& statement) {
         }
         words.push_back(constant ? constant->value : 0);
     }
+    return true;
+}
+
+bool Host::CallCommand(const Command& command, const Statement& statement) {
+    std::vector<std::int32_t> words;
+    if (!ConstantValues(statement, words)) return false;
     const int syntax = FitSyntax(command, statement.arguments);
     if (syntax < 0 || command.function == nullptr) {
         Problem() << statement.name << ": no syntax takes these " << statement.arguments.size()
@@ -335,18 +362,7 @@ bool Host::CallCommand(const Command& command, const Statement& statement) {
     }
     const _stSYNTAX& chosen = command.syntaxes[syntax];
     CallArguments arguments(statement.arguments, chosen, words);
-    std::vector<char> result(kResultCapacity, 0);
-    std::vector<char> flags(statement.arguments.size() + 1, 0);
-    _stKRPARAM param{};
-    param.syntax = static_cast<std::int16_t>(syntax);
-    param.argumentCount = static_cast<std::int16_t>(statement.arguments.size());
-    param.arguments = arguments.Slots();
-    param.resultType = chosen.resultType;
-    param.result = result.data();
-    param.capacity = kResultCapacity;
-    param.flags = flags.data();
-    param.module = module_;
-    param.instance = library_.Instance();
+    _stKRPARAM param = arguments.Block(syntax, module_, library_.Instance());
     if (command.function(&param) != 0) {
         PrintResult(statement.name, param, chosen.resultType);
     } else {

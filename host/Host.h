@@ -61,6 +61,7 @@ private:
     bool RunStatement(const Statement& statement);
     std::ostream& Problem();  // starts a message about the current line
     bool RunDirective(const Statement& statement, bool& handled);
+    bool ConstantValues(const Statement& statement, std::vector<std::int32_t>& words);
     bool CallCommand(const Command& command, const Statement& statement);
     const Command* FindCommand(const std::string& name) const;
     const Constant* FindConstant(const std::string& name) const;
