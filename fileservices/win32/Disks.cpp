@@ -92,10 +92,6 @@ std::string RootOrCurrent(const char* path) {
     return current.empty() ? current : RootOfPath(current.c_str());
 }
 
-char Upper(char letter) {
-    return (letter >= 'a' && letter <= 'z') ? letter - 'a' + 'A' : letter;
-}
-
 WfBool InfoDisk(const char* path, const char* password, std::uint16_t kind, double* outValue) {
     double unused;
     double& value = outValue ? *outValue : unused;
@@ -110,7 +106,7 @@ WfBool InfoDisk(const char* path, const char* password, std::uint16_t kind, doub
             return 0;
         }
     } else {
-        const char letter = Upper(root[0]);
+        const char letter = UpperLetter(root[0]);
         if (letter < 'A' || letter > 'Z') return -1;
         const char driveRoot[] = {letter, ':', '\\', '\0'};
         if (!QueryRoot(driveRoot, kind, &figures)) return 0;

@@ -38,12 +38,8 @@ std::string CurrentDriveOrShare() {
 
 namespace {
 
-char Upper(char letter) {
-    return (letter >= 'a' && letter <= 'z') ? letter - 'a' + 'A' : letter;
-}
-
 int DriveNumber(char letter) {
-    const char upper = Upper(letter);
+    const char upper = UpperLetter(letter);
     return (upper >= 'A' && upper <= 'Z') ? upper - 'A' + 1 : -1;
 }
 
@@ -71,6 +67,43 @@ std::uint16_t VolumeFlags(const char* root) {
     if (systemFlags & FILE_CASE_PRESERVED_NAMES) flags |= 4;
     if (maxComponent > 12) flags |= 8;
     return flags;
+}
+
+WfBool SetCurDir(char* path) {
+    if (!PathGiven(path)) return 0;
+    std::size_t length = std::strlen(path);
+    while (length > 0 && path[length - 1] == ' ') path[--length] = '\0';
+    ErrorModeGuard quiet;
+    if (!SetCurrentDirectoryA(path)) {
+        RecordError(GetLastError());
+        return 0;
+    }
+    // The run-time library finds each drive's own directory in these variables.
+    const std::string now = CurrentDirectory();
+    if (now.size() >= 2 && now[1] == ':') {
+        const char variable[] = {'=', UpperLetter(now[0]), ':', '\0'};
+        SetEnvironmentVariableA(variable, now.c_str());
+    }
+    ClearError();
+    return 1;
+}
+
+WfBool CreateDir(const char* path) {
+    if (!path) return 0;
+    ErrorModeGuard quiet;
+    const DWORD needed = GetFullPathNameA(path, 0, nullptr, nullptr);
+    if (needed == 0) return 0;
+    std::string full(needed, '\0');
+    const DWORD length = GetFullPathNameA(path, needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return 0;
+    full.resize(length);
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, FALSE};
+    if (!CreateDirectoryA(full.c_str(), &security)) {
+        RecordError(GetLastError());
+        return 0;
+    }
+    ClearError();
+    return 1;
 }
 
 }  // namespace
@@ -108,27 +141,14 @@ WfBool KV_WFAPI WF_bGetCurDir(char drive, char* buffer, std::uint16_t size) {
 }
 
 WfBool KV_WFAPI WF_bSetCurDir(char* path) {
-    if (!PathGiven(path)) return 0;
-    std::size_t length = std::strlen(path);
-    while (length > 0 && path[length - 1] == ' ') path[--length] = '\0';
-    ErrorModeGuard quiet;
-    if (!SetCurrentDirectoryA(path)) {
-        RecordError(GetLastError());
-        return 0;
-    }
-    // The run-time library finds each drive's own directory in these variables.
-    const std::string now = CurrentDirectory();
-    if (now.size() >= 2 && now[1] == ':') {
-        const char variable[] = {'=', Upper(now[0]), ':', '\0'};
-        SetEnvironmentVariableA(variable, now.c_str());
-    }
-    ClearError();
-    return 1;
+    return Guarded<WfBool>(0, [&] { return SetCurDir(path); });
 }
 
 char KV_WFAPI WF_cGetDrive(void) {
-    const std::string directory = CurrentDirectory();
-    return (directory.size() >= 2 && directory[1] == ':') ? Upper(directory[0]) : '\0';
+    return Guarded<char>('\0', [] {
+        const std::string directory = CurrentDirectory();
+        return (directory.size() >= 2 && directory[1] == ':') ? UpperLetter(directory[0]) : '\0';
+    });
 }
 
 WfBool KV_WFAPI WF_bSetDrive(char drive) {
@@ -138,31 +158,19 @@ WfBool KV_WFAPI WF_bSetDrive(char drive) {
 }
 
 WfBool KV_WFAPI WF_bIsDriveReady(char drive) {
-    CurrentDirectoryGuard back;
-    return ChangeDrive(drive) ? 1 : 0;
+    return Guarded<WfBool>(0, [&] {
+        CurrentDirectoryGuard back;
+        return ChangeDrive(drive) ? 1 : 0;
+    });
 }
 
 std::uint16_t KV_WFAPI WF_wDriveType(char drive, std::uint16_t* outFlags) {
-    const char root[] = {Upper(drive), ':', '\\', '\0'};
+    const char root[] = {UpperLetter(drive), ':', '\\', '\0'};
     return DriveTypeOfRoot(root, outFlags);
 }
 
 WfBool KV_WFAPI WF_bCreateDir(const char* path) {
-    if (!path) return 0;
-    ErrorModeGuard quiet;
-    const DWORD needed = GetFullPathNameA(path, 0, nullptr, nullptr);
-    if (needed == 0) return 0;
-    std::string full(needed, '\0');
-    const DWORD length = GetFullPathNameA(path, needed, &full[0], nullptr);
-    if (length == 0 || length >= needed) return 0;
-    full.resize(length);
-    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, FALSE};
-    if (!CreateDirectoryA(full.c_str(), &security)) {
-        RecordError(GetLastError());
-        return 0;
-    }
-    ClearError();
-    return 1;
+    return Guarded<WfBool>(0, [&] { return CreateDir(path); });
 }
 
 WfBool KV_WFAPI WF_bRemoveDir(const char* path) {

@@ -9,6 +9,10 @@
 
 namespace kv::fileservices {
 
+inline char UpperLetter(char letter) {
+    return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
 inline bool HasWildcards(const char* path) {
     return std::strpbrk(path, "?*") != nullptr;
 }
