@@ -50,3 +50,62 @@ TEST(Dll, HandleNumberingThroughTheExports) {
 
 }  // namespace
 }  // namespace kv::fileservices::test
+
+namespace kv::fileservices::test {
+namespace {
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+TEST(Dll, DialogTemplate101) {
+    const HMODULE library = LoadLibraryA(KV551FIC_DLL);
+    ASSERT_NE(library, nullptr);
+    const HRSRC found =
+        FindResourceExA(library, MAKEINTRESOURCEA(5) /* dialog */, MAKEINTRESOURCEA(101),
+                        MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH));
+    ASSERT_NE(found, nullptr);
+    const auto* bytes =
+        static_cast<const unsigned char*>(LockResource(LoadResource(library, found)));
+    ASSERT_NE(bytes, nullptr);
+    // The fixed head of a dialog template: style, extended style, item count, x, y, cx, cy.
+    DWORD style;
+    WORD items;
+    short box[4];
+    std::memcpy(&style, bytes, 4);
+    std::memcpy(&items, bytes + 8, 2);
+    std::memcpy(box, bytes + 10, 8);
+    const DWORD wanted = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | DS_SETFONT;
+    EXPECT_EQ(style & wanted, wanted);
+    EXPECT_EQ(items, 2);
+    EXPECT_EQ(box[2], 238);
+    EXPECT_EQ(box[3], 50);
+
+    const HWND parent = CreateWindowA("STATIC", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400,
+                                      nullptr, nullptr, nullptr, nullptr);
+    const HWND dialog = CreateDialogParamA(library, MAKEINTRESOURCEA(101), parent, QuietDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    for (int control : {1119, 1002}) {
+        const HWND item = GetDlgItem(dialog, control);
+        ASSERT_NE(item, nullptr) << control;
+        char className[16] = {};
+        GetClassNameA(item, className, sizeof className);
+        EXPECT_STRCASEEQ(className, "Static");
+        EXPECT_EQ(GetWindowTextLengthA(item), 0);
+    }
+    // Control 1119 sits at (3, 4), 180 x 19 dialog units.
+    RECT expected = {3, 4, 3 + 180, 4 + 19};
+    MapDialogRect(dialog, &expected);
+    RECT actual;
+    GetWindowRect(GetDlgItem(dialog, 1119), &actual);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right - actual.left, expected.right - expected.left);
+    DestroyWindow(dialog);
+    DestroyWindow(parent);
+    FreeLibrary(library);
+}
+
+}  // namespace
+}  // namespace kv::fileservices::test

@@ -3,6 +3,7 @@
 #include "KvWindows.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/core/SystemFiles.h"
 
 namespace kv::fileservices::test {
 namespace {
@@ -213,21 +214,54 @@ TEST_F(FileInfoTest, CopyOfAReadOnlySourceIsNotReadOnly) {
     WF_bSetAttrib(source.c_str(), kWfAttrArchive);
 }
 
+// The system's own file calls, with the path of every open written down.
+class OpenRecorder final : public SystemFiles {
+public:
+    OpenRecorder() : real_(PlatformSystemFiles()) { SwapSystemFiles(this); }
+    ~OpenRecorder() override { SwapSystemFiles(nullptr); }
+    std::vector<std::string> opened;
+
+    std::uint32_t Open(const char* path, const OpenSpec& spec, WfSysHandle* out) override {
+        opened.emplace_back(path);
+        return real_.Open(path, spec, out);
+    }
+    std::uint32_t Read(WfSysHandle f, void* b, std::uint32_t n, std::uint32_t* d) override {
+        return real_.Read(f, b, n, d);
+    }
+    std::uint32_t Write(WfSysHandle f, const void* b, std::uint32_t n, std::uint32_t* d) override {
+        return real_.Write(f, b, n, d);
+    }
+    std::uint32_t Seek(WfSysHandle f, std::int32_t n, int o, std::uint32_t* p) override {
+        return real_.Seek(f, n, o, p);
+    }
+    std::uint32_t Close(WfSysHandle f) override { return real_.Close(f); }
+    std::uint32_t Size(WfSysHandle f, std::uint32_t* s) override { return real_.Size(f, s); }
+
+private:
+    SystemFiles& real_;
+};
+
 TEST_F(FileInfoTest, IsShareProbesWithAndWithoutTrailingSeparator) {
-    const std::string withSeparator = dir_.Path() + "\\";
-    EXPECT_EQ(WF_nIsShare(withSeparator.c_str()), 1);
-    EXPECT_EQ(WF_bIsShare(withSeparator.c_str()), 1);
-    // Without the separator the probe file lands beside the directory, named after it; it is
-    // still a place where a file can be made and locked.
     const std::string sub = dir_.File("sub");
     ASSERT_EQ(WF_bCreateDir(sub.c_str()), 1);
-    EXPECT_EQ(WF_nIsShare(sub.c_str()), 1);
+    struct Case {
+        std::string directory;
+        std::string probePrefix;
+    };
+    // Without the separator the probe lands beside the directory, named after it.
+    const Case cases[] = {{sub + "\\", sub + "\\SH"}, {sub, sub + "SH"}};
+    for (const Case& c : cases) {
+        OpenRecorder recorder;
+        EXPECT_EQ(WF_nIsShare(c.directory.c_str()), 1) << c.directory;
+        ASSERT_EQ(recorder.opened.size(), 1u);
+        const std::string& probe = recorder.opened[0];
+        EXPECT_EQ(probe.substr(0, c.probePrefix.size()), c.probePrefix);
+        EXPECT_EQ(probe.size(), c.probePrefix.size() + 6);
+        EXPECT_EQ(GetFileAttributesA(probe.c_str()), INVALID_FILE_ATTRIBUTES);  // removed again
+    }
+    EXPECT_EQ(WF_bIsShare((sub + "\\").c_str()), 1);
     EXPECT_EQ(WF_nIsShare(dir_.File("missing\\").c_str()), 4);
-    // No probe file is left behind.
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA(dir_.File("*SH*").c_str(), &entry);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE);
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    EXPECT_EQ(WF_bIsShare(dir_.File("missing\\").c_str()), 0);
 }
 
 TEST_F(FileInfoTest, PathOperationsPutTheErrorModeBack) {

@@ -58,6 +58,16 @@ TEST_F(RegistryTest, MissingKeysAndOverlongPaths) {
     EXPECT_EQ(WF_bRegistrySetValueByName(overlong.c_str(), "v", "x", 2, REG_SZ), 0);
 }
 
+TEST_F(RegistryTest, ValuesLargerThanTheBufferDoNotOverrunIt) {
+    const char* path = "HKEY_CURRENT_USER\\Software\\KvFicTest";
+    const std::vector<char> big(40000, 'b');
+    ASSERT_EQ(WF_bRegistrySetValueByName(path, "Big", big.data(), big.size(), REG_BINARY), 1);
+    std::vector<char> buffer(32000 + 64, 's');
+    std::uint32_t type = 0;
+    EXPECT_EQ(WF_bRegistryQueryValueByName(path, "Big", &type, buffer.data()), 1);
+    for (std::size_t i = 32000; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 's') << i;
+}
+
 struct LinkContents {
     std::string path;
     std::string arguments;
