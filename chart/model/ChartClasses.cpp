@@ -19,6 +19,17 @@ std::int32_t AxisChart::GetPullOut(std::int64_t) const {
     return 0;
 }
 
+namespace {
+
+// The angle round trip must truncate exactly as double arithmetic does (3 degrees come back as
+// 2): on the 32-bit x87 unit intermediates carry extra precision unless stored as doubles.
+double RoundedToDouble(double value) {
+    volatile double stored = value;
+    return stored;
+}
+
+}  // namespace
+
 void PieChart::Refresh() {
     if (settingsChanged) {
         pullOuts.Clear();
@@ -31,11 +42,12 @@ void PieChart::SetStartAngle(std::int32_t degrees) {
     // Adding 360 until non-negative is the same as taking the positive remainder.
     std::int32_t d = degrees % 360;
     if (d < 0) d += 360;
-    startAngle = (d / 360.0) * kFullTurn;
+    startAngle = RoundedToDouble(d / 360.0) * kFullTurn;
 }
 
 std::int32_t PieChart::GetStartAngle() const {
-    return static_cast<std::int32_t>(startAngle * 360.0 / kFullTurn);
+    return static_cast<std::int32_t>(
+        RoundedToDouble(RoundedToDouble(startAngle * 360.0) / kFullTurn));
 }
 
 void PieChart::SetPullOut(std::int64_t sector, std::int32_t amount) {
