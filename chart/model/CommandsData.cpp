@@ -53,13 +53,13 @@ extern "C" std::int32_t KV_STDCALL GRAPH_bGrEtiquetteSerie(_stKRPARAM* param) {
 }
 
 extern "C" std::int32_t KV_STDCALL GRAPH_bGrEtiquetteCategorie(_stKRPARAM* param) {
-    // The category is checked before the chart is even looked up.
-    if (param != nullptr && ArgInt(param, 2) < 1) {
-        return ReportError(param, kSeverityError, kMsgBadParameter);
-    }
-    return RunChartCommand(param, 1, SyntaxCheck::None, [](_stKRPARAM& p, Chart& chart) {
-        chart.SetCategoryLabel(ArgInt(&p, 2), ArgText(&p, 3));
-        return kFinish;
+    return GuardCommand(param, [&]() -> std::int32_t {
+        // The category is checked before the chart is even looked up.
+        if (ArgInt(param, 2) < 1) return ReportError(param, kSeverityError, kMsgBadParameter);
+        return RunChartCommand(param, 1, SyntaxCheck::None, [](_stKRPARAM& p, Chart& chart) {
+            chart.SetCategoryLabel(ArgInt(&p, 2), ArgText(&p, 3));
+            return kFinish;
+        });
     });
 }
 
