@@ -160,12 +160,7 @@ WfBool KV_WFAPI WF_bUNCSetDrive(const char* path) {
         if (root.empty()) return 0;
         if (!IsNetworkRoot(root)) return WF_bSetDrive(root[0]);
         ErrorModeGuard quiet;
-        if (!SetCurrentDirectoryA(root.c_str())) {
-            RecordError(GetLastError());
-            return 0;
-        }
-        ClearError();
-        return 1;
+        return RecordOutcome(SetCurrentDirectoryA(root.c_str()));
     });
 }
 
@@ -177,10 +172,7 @@ WfBool KV_WFAPI WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t s
         if (!buffer || size == 0) return 0;
         CurrentDirectoryGuard back;
         ErrorModeGuard quiet;
-        if (!SetCurrentDirectoryA(root.c_str())) {
-            RecordError(GetLastError());
-            return 0;
-        }
+        if (!SetCurrentDirectoryA(root.c_str())) return RecordOutcome(FALSE);
         CopyText(buffer, size, CurrentDirectory().c_str());
         ClearError();
         return 1;

@@ -74,10 +74,7 @@ WfBool SetCurDir(char* path) {
     std::size_t length = std::strlen(path);
     while (length > 0 && path[length - 1] == ' ') path[--length] = '\0';
     ErrorModeGuard quiet;
-    if (!SetCurrentDirectoryA(path)) {
-        RecordError(GetLastError());
-        return 0;
-    }
+    if (!SetCurrentDirectoryA(path)) return RecordOutcome(FALSE);
     // The run-time library finds each drive's own directory in these variables.
     const std::string now = CurrentDirectory();
     if (now.size() >= 2 && now[1] == ':') {
@@ -98,12 +95,7 @@ WfBool CreateDir(const char* path) {
     if (length == 0 || length >= needed) return 0;
     full.resize(length);
     SECURITY_ATTRIBUTES security = {sizeof security, nullptr, FALSE};
-    if (!CreateDirectoryA(full.c_str(), &security)) {
-        RecordError(GetLastError());
-        return 0;
-    }
-    ClearError();
-    return 1;
+    return RecordOutcome(CreateDirectoryA(full.c_str(), &security));
 }
 
 }  // namespace
@@ -114,8 +106,7 @@ std::uint16_t DriveTypeOfRoot(const char* root, std::uint16_t* outFlags) {
     ErrorModeGuard quiet;
     const auto type = static_cast<std::uint16_t>(GetDriveTypeA(root));
     if (type > 1 && outFlags) {
-        *outFlags = 0;
-        *outFlags = VolumeFlags(root);
+        *outFlags = VolumeFlags(root);  // 0 when the volume cannot be asked
     }
     return type;
 }
@@ -176,12 +167,7 @@ WfBool KV_WFAPI WF_bCreateDir(const char* path) {
 WfBool KV_WFAPI WF_bRemoveDir(const char* path) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
-    if (!RemoveDirectoryA(path)) {
-        RecordError(GetLastError());
-        return 0;
-    }
-    ClearError();
-    return 1;
+    return RecordOutcome(RemoveDirectoryA(path));
 }
 
 }  // extern "C"

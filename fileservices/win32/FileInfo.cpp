@@ -15,21 +15,11 @@ HANDLE AsHandle(WfSysHandle system) {
     return reinterpret_cast<HANDLE>(system);
 }
 
-// The usual ending of a system call: 1 and no error, or 0 with the system's error recorded.
-WfBool Outcome(BOOL ok) {
-    if (!ok) {
-        RecordError(GetLastError());
-        return 0;
-    }
-    ClearError();
-    return 1;
-}
-
 WfBool RangeLock(WfHandle handle, std::uint32_t offset, std::uint32_t length, bool lock) {
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
-    return Outcome(lock ? LockFile(AsHandle(system), offset, 0, length, 0)
-                        : UnlockFile(AsHandle(system), offset, 0, length, 0));
+    return RecordOutcome(lock ? LockFile(AsHandle(system), offset, 0, length, 0)
+                              : UnlockFile(AsHandle(system), offset, 0, length, 0));
 }
 
 DWORD SystemAttributes(std::uint16_t host) {
@@ -66,14 +56,14 @@ WfBool KV_WFAPI WF_bSetSize(WfHandle handle, std::uint32_t size) {
     LONG high = 0;
     SetLastError(0);
     const DWORD at = SetFilePointer(AsHandle(system), static_cast<LONG>(size), &high, FILE_BEGIN);
-    if (at == INVALID_SET_FILE_POINTER && GetLastError() != 0) return Outcome(FALSE);
-    return Outcome(SetEndOfFile(AsHandle(system)));
+    if (at == INVALID_SET_FILE_POINTER && GetLastError() != 0) return RecordOutcome(FALSE);
+    return RecordOutcome(SetEndOfFile(AsHandle(system)));
 }
 
 WfBool KV_WFAPI WF_bCommitFile(WfHandle handle) {
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
-    return Outcome(FlushFileBuffers(AsHandle(system)));
+    return RecordOutcome(FlushFileBuffers(AsHandle(system)));
 }
 
 std::uint32_t KV_WFAPI WF_dwFileSize(const char* path) {
@@ -88,15 +78,15 @@ WfBool KV_WFAPI WF_bGetAttrib(const char* path, std::uint16_t* outAttributes) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
     const DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Outcome(FALSE);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return RecordOutcome(FALSE);
     if (outAttributes) *outAttributes = HostAttributesOf(attributes);
-    return Outcome(TRUE);
+    return RecordOutcome(TRUE);
 }
 
 WfBool KV_WFAPI WF_bSetAttrib(const char* path, std::uint16_t attributes) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
-    return Outcome(SetFileAttributesA(path, SystemAttributes(attributes)));
+    return RecordOutcome(SetFileAttributesA(path, SystemAttributes(attributes)));
 }
 
 WfBool KV_WFAPI WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime) {
@@ -107,10 +97,10 @@ WfBool KV_WFAPI WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime) {
     WF_stDATETIME local;
     if (!GetFileTime(AsHandle(system), nullptr, nullptr, &written) ||
         !LocalDateTimeFromFileTime(written, &local)) {
-        return Outcome(FALSE);
+        return RecordOutcome(FALSE);
     }
     if (outTime) *outTime = local;
-    return Outcome(TRUE);
+    return RecordOutcome(TRUE);
 }
 
 WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
@@ -135,8 +125,8 @@ WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
     if (keepDate && keepTime) return 1;
     ErrorModeGuard quiet;
     FILETIME utc;
-    if (!FileTimeFromDateTime(*time, &utc)) return Outcome(FALSE);
-    return Outcome(SetFileTime(AsHandle(WF_hGetH32(handle)), nullptr, nullptr, &utc));
+    if (!FileTimeFromDateTime(*time, &utc)) return RecordOutcome(FALSE);
+    return RecordOutcome(SetFileTime(AsHandle(WF_hGetH32(handle)), nullptr, nullptr, &utc));
 }
 
 WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
@@ -144,21 +134,21 @@ WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
     if (!FindOneEntry(path, &entry) || IsBefore1970(entry.ftLastWriteTime)) return 0;
     ErrorModeGuard quiet;
     WF_stDATETIME local;
-    if (!LocalDateTimeFromFileTime(entry.ftLastWriteTime, &local)) return Outcome(FALSE);
+    if (!LocalDateTimeFromFileTime(entry.ftLastWriteTime, &local)) return RecordOutcome(FALSE);
     if (outTime) *outTime = local;
-    return Outcome(TRUE);
+    return RecordOutcome(TRUE);
 }
 
 WfBool KV_WFAPI WF_bDeleteFile(const char* path) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
-    return Outcome(DeleteFileA(path));
+    return RecordOutcome(DeleteFileA(path));
 }
 
 WfBool KV_WFAPI WF_bRenameFile(const char* oldPath, const char* newPath) {
     if (!PathGiven(oldPath) || !PathGiven(newPath)) return 0;
     ErrorModeGuard quiet;
-    return Outcome(MoveFileA(oldPath, newPath));
+    return RecordOutcome(MoveFileA(oldPath, newPath));
 }
 
 }  // extern "C"

@@ -24,6 +24,17 @@ inline bool PathGiven(const char* path) {
     return false;
 }
 
+// The usual ending of a system call: 1 and the last error cleared, or 0 with the system's error
+// recorded.
+inline WfBool RecordOutcome(BOOL ok) {
+    if (!ok) {
+        RecordError(GetLastError());
+        return 0;
+    }
+    ClearError();
+    return 1;
+}
+
 // The host's five attribute bits are the system's own bits for the same properties.
 inline std::uint16_t HostAttributesOf(DWORD systemAttributes) {
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
