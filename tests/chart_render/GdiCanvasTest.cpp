@@ -1,0 +1,238 @@
+// The renderers through real GDI (under Wine): each chart type drawn into a 640 x 480 memory
+// bitmap, probed at computed places, and saved as a BMP to be looked at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "KvWindows.h"
+#include "chart/model/Chart.h"
+#include "chart/output/win32/GdiCanvas.h"
+#include "chart/render/AxisLayout.h"
+#include "chart/render/Format.h"
+#include "chart/render/Text.h"
+
+namespace kv::chart {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+const Rect kArea{1, 1, kWidth - 1, kHeight - 1};
+
+// A white 32-bit top-down DIB selected into a memory context.
+class Bitmap {
+public:
+    Bitmap() : dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                                   nullptr, 0);
+        previous_ = SelectObject(dc_, bitmap_);
+        PatBlt(dc_, 0, 0, kWidth, kHeight, WHITENESS);
+    }
+    ~Bitmap() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    HDC dc() const { return dc_; }
+    Color Pixel(int x, int y) const {
+        GdiFlush();
+        const std::uint32_t v = bits_[y * kWidth + x];
+        return Rgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    std::size_t Count(Color c) const {
+        GdiFlush();
+        std::size_t n = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i) n += Pixel(i % kWidth, i / kWidth) == c;
+        return n;
+    }
+    // Saved for a look by eye under the test's working folder.
+    void Save(const std::string& name) const {
+        GdiFlush();
+        CreateDirectoryA("chart_render_images", nullptr);
+        const std::string path = "chart_render_images\\" + name + ".bmp";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr) return;
+        BITMAPFILEHEADER file{};
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof info;
+        info.biWidth = kWidth;
+        info.biHeight = -kHeight;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof info;
+        file.bfSize = file.bfOffBits + kWidth * kHeight * 4;
+        std::fwrite(&file, sizeof file, 1, f);
+        std::fwrite(&info, sizeof info, 1, f);
+        std::fwrite(bits_, 4, static_cast<std::size_t>(kWidth) * kHeight, f);
+        std::fclose(f);
+    }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+};
+
+std::unique_ptr<Chart> ChartWith(std::int32_t type,
+                                 const std::vector<std::vector<double>>& series) {
+    std::unique_ptr<Chart> chart = MakeChart(type);
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        for (std::size_t k = 0; k < series[s].size(); ++k) {
+            chart->SetValue(static_cast<std::int64_t>(s + 1), static_cast<std::int64_t>(k + 1),
+                            series[s][k]);
+        }
+    }
+    chart->current.titlePosition = kTitleTop;
+    chart->current.title.Assign("Chart");
+    return chart;
+}
+
+const Color kWhite = Rgb(255, 255, 255);
+
+// The axis frame the chart computes for itself in this rectangle, with real font metrics.
+AxisFrame FrameOf(Chart& chart, Bitmap& bitmap, Rect r) {
+    GdiCanvas scratch(bitmap.dc(), kArea, SurfaceKind::Control);
+    LayoutTitle(chart, scratch, r);
+    return ComputePlotArea(static_cast<AxisChart&>(chart), scratch, r);
+}
+
+void Draw(Chart& chart, Bitmap& bitmap, const char* name) {
+    {
+        GdiCanvas canvas(bitmap.dc(), kArea, SurfaceKind::Control);
+        chart.Draw(canvas);
+    }
+    bitmap.Save(name);
+}
+
+TEST(GdiCanvas, ColumnBarsInSeriesColours) {
+    Bitmap bitmap;
+    auto chart = ChartWith(kTypeColumn, {{30, 60, 90}, {45, 20, 70}});
+    Draw(*chart, bitmap, "column");
+    // the frame seen after drawing: the same rectangle, the same fonts
+    PatBlt(bitmap.dc(), 0, 0, 1, 1, WHITENESS);
+    const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    const ColumnBars bars = ColumnBarWidth(f.xScale, 2, 10, 1.0);
+    auto barCentre = [&](int k, int s, double v) {
+        const double x =
+            f.origin.x + bars.spacing + (k - 1) * f.xScale + (s - 1 + 0.5) * bars.width;
+        const int y = (ValueToY(v, f.origin.y, f.yScale, 0) + f.origin.y) / 2;
+        return POINT{static_cast<LONG>(x), y};
+    };
+    const POINT a = barCentre(1, 1, 30), b = barCentre(2, 2, 20), c = barCentre(3, 2, 70);
+    EXPECT_EQ(bitmap.Pixel(a.x, a.y), Rgb(0, 255, 0));
+    EXPECT_EQ(bitmap.Pixel(b.x, b.y), Rgb(128, 0, 128));
+    EXPECT_EQ(bitmap.Pixel(c.x, c.y), Rgb(128, 0, 128));
+    EXPECT_EQ(bitmap.Pixel(a.x, f.plot.top + 2), kWhite);  // above the bar
+    EXPECT_EQ(bitmap.Pixel(kWidth - 2, f.plot.top + 2), kWhite);
+}
+
+TEST(GdiCanvas, LineThroughItsValues) {
+    Bitmap bitmap;
+    auto chart = ChartWith(kTypeCurve, {{10, 50, 90}});
+    Draw(*chart, bitmap, "line");
+    const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    const int x = f.origin.x + static_cast<int>(f.xScale);
+    EXPECT_EQ(bitmap.Pixel(x, ValueToY(50, f.origin.y, f.yScale, 0)), Rgb(0, 255, 0));
+    EXPECT_EQ(bitmap.Pixel(f.origin.x + static_cast<int>(f.xScale / 2), f.plot.top + 2), kWhite);
+}
+
+TEST(GdiCanvas, PieSectorsWhereTheyBelong) {
+    for (std::int32_t type : {kTypePie, kTypePie3D}) {
+        Bitmap bitmap;
+        auto chart = ChartWith(type, {{1, 1, 2}});
+        chart->current.titlePosition = kTitleNone;
+        Draw(*chart, bitmap, type == kTypePie ? "pie" : "pie3d");
+        // pie box (81, 1, 559, 479); the 3D top face is 10 units shorter
+        const int cy = type == kTypePie ? 240 : 235;
+        EXPECT_EQ(bitmap.Pixel(420, cy - 100), Rgb(0, 255, 0)) << type;   // 12 to 3 o'clock
+        EXPECT_EQ(bitmap.Pixel(420, cy + 80), Rgb(128, 0, 128)) << type;  // 3 to 6 o'clock
+        EXPECT_EQ(bitmap.Pixel(180, cy), Rgb(128, 128, 0)) << type;       // the left half
+        EXPECT_EQ(bitmap.Pixel(90, 10), kWhite) << type;
+        EXPECT_EQ(bitmap.Pixel(600, 240), kWhite) << type;
+        if (type == kTypePie3D) {
+            // the front rim under the left half, in the dark olive
+            EXPECT_EQ(bitmap.Pixel(180, 431), Rgb(78, 78, 0));
+        }
+    }
+}
+
+TEST(GdiCanvas, Column3DFrontFacesWallAndFloor) {
+    Bitmap bitmap;
+    auto chart = ChartWith(kTypeColumn3D, {{50}});
+    Draw(*chart, bitmap, "column3d");
+    Rect r = kArea;
+    {
+        GdiCanvas scratch(bitmap.dc(), kArea, SurfaceKind::Control);
+        LayoutTitle(*chart, scratch, r);
+    }
+    r.right -= 10;
+    r.top += 10;
+    const AxisFrame f = FrameOf(*chart, bitmap, r);
+    const int x = f.origin.x + 10 + (f.plot.Width() - 20) / 2;
+    const int y = (ValueToY(50, f.origin.y, f.yScale, 0) + f.origin.y) / 2;
+    EXPECT_EQ(bitmap.Pixel(x, y), Rgb(0, 255, 0));
+    EXPECT_GT(bitmap.Count(Rgb(0, 205, 0)), 100u);      // top and side faces
+    EXPECT_GT(bitmap.Count(Rgb(200, 200, 200)), 500u);  // wall and floor
+    EXPECT_EQ(bitmap.Pixel(kWidth - 3, f.plot.top + 2), kWhite);
+}
+
+TEST(GdiCanvas, ScatterMarkersOnTheirPoints) {
+    Bitmap bitmap;
+    auto chart = ChartWith(kTypeScatter, {{1, 2, 3}, {10, 20, 15}});
+    Draw(*chart, bitmap, "scatter");
+    const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    const std::int32_t whole = Trunc(f.yAxisMin);
+    // Probed one unit left of and below each centre: still on the 3 x 3 marker, and inside the
+    // clipping (the highest and the last point sit on the plot's top and right edges).
+    for (auto [px, py] : {std::pair{1.0, 10.0}, {2.0, 20.0}, {3.0, 15.0}}) {
+        const int x = XToPixel(px, f.origin.x, f.xScale, f.first) - 1;
+        const int y = ValueToY(py, f.origin.y, f.yScale, whole) + 1;
+        EXPECT_EQ(bitmap.Pixel(x, y), Rgb(0, 255, 0)) << px << " at " << x << "," << y;
+    }
+    EXPECT_EQ(bitmap.Pixel(XToPixel(1.5, f.origin.x, f.xScale, f.first), f.plot.bottom - 3),
+              kWhite);
+}
+
+TEST(GdiCanvas, MetafileRecordingMeasuresOnTheScreen) {
+    HDC recorder = CreateMetaFileA(nullptr);
+    ASSERT_NE(recorder, nullptr);
+    auto chart = ChartWith(kTypeCurve, {{1, 4, 2}, {3, 1, 5}});
+    chart->current.legendPosition = kLegendRight;
+    chart->current.yAxisTitle.Assign("Values");
+    {
+        GdiCanvas canvas(recorder, Rect{1, 1, 638, 478}, SurfaceKind::File);
+        canvas.SetFont(chart->labelFont);
+        EXPECT_GT(canvas.TextExtent("Label").cx, 10);
+        EXPECT_GT(canvas.CurrentFontMetrics().height, 5);
+        chart->Draw(canvas);
+    }
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_GT(GetMetaFileBitsEx(metafile, 0, nullptr), 1000u);
+    DeleteMetaFile(metafile);
+}
+
+TEST(GdiCanvas, DecimalSeparatorFromTheProfile) {
+    WriteProfileStringA("INTL", "sDecimal", ",");
+    EXPECT_EQ(FormatValue(1234.5), "1234,5");
+    EXPECT_EQ(FormatPercent(33.3333, 1), "33,3%");
+    WriteProfileStringA("INTL", "sDecimal", ".");
+    EXPECT_EQ(FormatValue(1234.5), "1234.5");
+}
+
+}  // namespace
+}  // namespace kv::chart
