@@ -80,6 +80,25 @@ TEST_F(Destinations, DrawMakesTheChartWindowAndClearPictRemovesIt) {
     EXPECT_FALSE(IsWindow(again));
 }
 
+TEST_F(Destinations, TypeChangeKeepsTheWindowDestination) {
+    ASSERT_EQ(host.Call("GRAPH_bGrDestinationFenetre", 0,
+                        {A::T("ventes"), A::Wnd(OwnerWord()), A::T("Ventes")})
+                  .value,
+              1);
+    ASSERT_EQ(host.Call("GRAPH_bGrDessine", 0, {A::T("ventes")}).value, 1);
+    ASSERT_NE(ChartWindowOwnedBy(owner), nullptr);
+    EXPECT_EQ(host.Call("GRAPH_bGrType", 0, {A::T("ventes"), A::I(0)}).value, 1);
+    // The window now leads to the new object: painting it must not touch the old one.
+    UpdateWindow(ChartWindowOwnedBy(owner));
+    EXPECT_EQ(host.Call("GRAPH_bGrDessine", 0, {A::T("ventes")}).value, 1);
+    HWND window = ChartWindowOwnedBy(owner);
+    ASSERT_NE(window, nullptr);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(host.Call("GRAPH_bGrSupprimeTout", 0, {A::T("ventes")}).value, 1);
+    EXPECT_EQ(ChartWindowOwnedBy(owner), nullptr);
+}
+
 TEST_F(Destinations, MetafileDestinationWritesAFile) {
     char path[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, path);
