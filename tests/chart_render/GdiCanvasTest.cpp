@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ChartFixture.h"
 #include "KvWindows.h"
 #include "chart/model/Chart.h"
 #include "chart/output/win32/GdiCanvas.h"
@@ -87,15 +88,9 @@ private:
     std::uint32_t* bits_ = nullptr;
 };
 
-std::unique_ptr<Chart> ChartWith(std::int32_t type,
-                                 const std::vector<std::vector<double>>& series) {
-    std::unique_ptr<Chart> chart = MakeChart(type);
-    for (std::size_t s = 0; s < series.size(); ++s) {
-        for (std::size_t k = 0; k < series[s].size(); ++k) {
-            chart->SetValue(static_cast<std::int64_t>(s + 1), static_cast<std::int64_t>(k + 1),
-                            series[s][k]);
-        }
-    }
+std::unique_ptr<Chart> TitledChart(std::int32_t type,
+                                   const std::vector<std::vector<double>>& series) {
+    std::unique_ptr<Chart> chart = ChartWith(type, series);
     chart->current.titlePosition = kTitleTop;
     chart->current.title.Assign("Chart");
     return chart;
@@ -120,7 +115,7 @@ void Draw(Chart& chart, Bitmap& bitmap, const char* name) {
 
 TEST(GdiCanvas, ColumnBarsInSeriesColours) {
     Bitmap bitmap;
-    auto chart = ChartWith(kTypeColumn, {{30, 60, 90}, {45, 20, 70}});
+    auto chart = TitledChart(kTypeColumn, {{30, 60, 90}, {45, 20, 70}});
     Draw(*chart, bitmap, "column");
     // the frame seen after drawing: the same rectangle, the same fonts
     PatBlt(bitmap.dc(), 0, 0, 1, 1, WHITENESS);
@@ -142,7 +137,7 @@ TEST(GdiCanvas, ColumnBarsInSeriesColours) {
 
 TEST(GdiCanvas, LineThroughItsValues) {
     Bitmap bitmap;
-    auto chart = ChartWith(kTypeCurve, {{10, 50, 90}});
+    auto chart = TitledChart(kTypeCurve, {{10, 50, 90}});
     Draw(*chart, bitmap, "line");
     const AxisFrame f = FrameOf(*chart, bitmap, kArea);
     const int x = f.origin.x + static_cast<int>(f.xScale);
@@ -153,7 +148,7 @@ TEST(GdiCanvas, LineThroughItsValues) {
 TEST(GdiCanvas, PieSectorsWhereTheyBelong) {
     for (std::int32_t type : {kTypePie, kTypePie3D}) {
         Bitmap bitmap;
-        auto chart = ChartWith(type, {{1, 1, 2}});
+        auto chart = TitledChart(type, {{1, 1, 2}});
         chart->current.titlePosition = kTitleNone;
         Draw(*chart, bitmap, type == kTypePie ? "pie" : "pie3d");
         // pie box (81, 1, 559, 479); the 3D top face is 10 units shorter
@@ -172,7 +167,7 @@ TEST(GdiCanvas, PieSectorsWhereTheyBelong) {
 
 TEST(GdiCanvas, Column3DFrontFacesWallAndFloor) {
     Bitmap bitmap;
-    auto chart = ChartWith(kTypeColumn3D, {{50}});
+    auto chart = TitledChart(kTypeColumn3D, {{50}});
     Draw(*chart, bitmap, "column3d");
     Rect r = kArea;
     {
@@ -192,7 +187,7 @@ TEST(GdiCanvas, Column3DFrontFacesWallAndFloor) {
 
 TEST(GdiCanvas, ScatterMarkersOnTheirPoints) {
     Bitmap bitmap;
-    auto chart = ChartWith(kTypeScatter, {{1, 2, 3}, {10, 20, 15}});
+    auto chart = TitledChart(kTypeScatter, {{1, 2, 3}, {10, 20, 15}});
     Draw(*chart, bitmap, "scatter");
     const AxisFrame f = FrameOf(*chart, bitmap, kArea);
     const std::int32_t whole = Trunc(f.yAxisMin);
@@ -210,7 +205,7 @@ TEST(GdiCanvas, ScatterMarkersOnTheirPoints) {
 TEST(GdiCanvas, MetafileRecordingMeasuresOnTheScreen) {
     HDC recorder = CreateMetaFileA(nullptr);
     ASSERT_NE(recorder, nullptr);
-    auto chart = ChartWith(kTypeCurve, {{1, 4, 2}, {3, 1, 5}});
+    auto chart = TitledChart(kTypeCurve, {{1, 4, 2}, {3, 1, 5}});
     chart->current.legendPosition = kLegendRight;
     chart->current.yAxisTitle.Assign("Values");
     {
