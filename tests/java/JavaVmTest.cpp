@@ -1,6 +1,7 @@
 // The component on the machine's real JVM. A process can hold one VM only, ever: every test here
 // shares the one module object that loaded it, and a test that needs a process without a VM lives
 // in a program of its own.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -176,6 +177,8 @@ TEST(JavaVm, TenThousandExecutesLeaveMemoryFlat) {
     run(10000);
     long heapAfter = HeapInUse(harness);
     long rssAfter = ResidentKilobytes();
+    std::fprintf(stderr, "heap after GC %ld -> %ld bytes, resident %ld -> %ld kB\n", heapBefore,
+                 heapAfter, rssBefore, rssAfter);
     ASSERT_GT(heapBefore, 0);
     EXPECT_LT(heapAfter - heapBefore, 4L << 20) << heapBefore << " -> " << heapAfter;
     EXPECT_LT(rssAfter - rssBefore, 16L << 10) << rssBefore << " kB -> " << rssAfter << " kB";
