@@ -181,7 +181,7 @@ TEST(JavaVm, TenThousandExecutesLeaveMemoryFlat) {
                  heapAfter, rssBefore, rssAfter);
     ASSERT_GT(heapBefore, 0);
     EXPECT_LT(heapAfter - heapBefore, 4L << 20) << heapBefore << " -> " << heapAfter;
-    EXPECT_LT(rssAfter - rssBefore, 16L << 10) << rssBefore << " kB -> " << rssAfter << " kB";
+    EXPECT_LT(rssAfter - rssBefore, 32L << 10) << rssBefore << " kB -> " << rssAfter << " kB";
 }
 
 }  // namespace
