@@ -7,7 +7,8 @@ _kv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 _kv_started_cups=0
 
 wine_session_start() {
-  local build=$1
+  local build
+  build=$(cd "$1" && pwd) || return 1
   export WINEPREFIX="$build/wineprefix" HOME="$build/winehome" WINEARCH=win32 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # cupsd must run before Wine starts, or Wine sees no printer.
