@@ -40,11 +40,12 @@ make_photos() {
     done
 }
 
+# gm mogrify appends the source path as given to -output-directory, hence its bare names.
 # Output folders are emptied before every timed run, so each tool writes all 20 files.
 prepare='rm -rf '"$work"'/out && mkdir -p '"$work"'/out/pix '"$work"'/out/im '"$work"'/out/gm'
 
 main() {
-    need
+    need >/dev/null
     build_pixoran
     make_photos
     local pixoran=$build/bin/pixoran photos=$work/photos out=$work/out
@@ -54,10 +55,10 @@ main() {
     commands=(
         "$pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize 50% -quality 75 $photos/*.jpg"
-        "gm mogrify -output-directory $out/gm -filter box -resize 50% -quality 75 $photos/*.jpg"
+        "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize 50% -quality 75 *.jpg"
         "$pixoran /s:$photos /d:$out/pix /m:hr /h:150 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize x150 -quality 75 $photos/*.jpg"
-        "gm mogrify -output-directory $out/gm -filter box -resize x150 -quality 75 $photos/*.jpg"
+        "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize x150 -quality 75 *.jpg"
     )
     local -a args=()
     for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
