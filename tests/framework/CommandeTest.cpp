@@ -198,3 +198,28 @@ TEST(Commande, RequestsThatWriteABlockRefuseANullOne) {
 }
 
 }  // namespace
+
+namespace {
+
+kv::ModuleCore* NoMemory(const kv::Component&) {
+    return nullptr;
+}
+
+TEST(Commande, ShortMemoryRefusesOrStoresNullAsTheComponentSays) {
+    struct Case {
+        kv::ShortMemory mode;
+        std::int32_t result;
+        std::uintptr_t stored;
+    };
+    const Case cases[] = {{kv::ShortMemory::Refuse, 0, 0xA5A5}, {kv::ShortMemory::StoreNull, 1, 0}};
+    for (const Case& c : cases) {
+        kv::Component starved = kTestComponent;
+        starved.createModule = NoMemory;
+        starved.onShortMemory = c.mode;
+        std::uintptr_t block = 0xA5A5;
+        EXPECT_EQ(kv::Commande(starved, 1, 0, &block), c.result);
+        EXPECT_EQ(block, c.stored);
+    }
+}
+
+}  // namespace

@@ -75,6 +75,13 @@ TEST_F(ErrorBlocks, ReleaseSkipsANullTextAndTrustsNoLargerCount) {
     Release();
 }
 
+TEST_F(ErrorBlocks, WithoutAModuleTheResourceIsFrenchFromTheBlocksInstance) {
+    param.module = nullptr;
+    EXPECT_EQ(kv::ReportError(&param, 1, 1), 0);
+    EXPECT_EQ(Text(), "Premier message");
+    Release();
+}
+
 TEST_F(ErrorBlocks, ReleasingAnEmptyBlockIsHarmless) {
     Release();
     Release();
