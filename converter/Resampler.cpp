@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace kv::converter {
@@ -28,6 +29,24 @@ std::vector<Span> BlockSpans(int32_t sourceSize, int32_t targetSize) {
     return spans;
 }
 
+std::vector<int32_t> DistinctCounts(const std::vector<Span>& spans) {
+    std::vector<int32_t> counts;
+    for (const Span& span : spans) {
+        if (span.count > 0 && std::find(counts.begin(), counts.end(), span.count) == counts.end()) {
+            counts.push_back(span.count);
+        }
+    }
+    return counts;
+}
+
+int32_t UniformCount(const std::vector<Span>& spans) {
+    const int32_t count = spans.empty() ? 0 : spans[0].count;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].count != count || spans[i].first != int64_t(i) * count) return 0;
+    }
+    return count;
+}
+
 int32_t LargestCount(const std::vector<Span>& spans) {
     int32_t largest = 0;
     for (const Span& span : spans) largest = std::max(largest, span.count);
@@ -43,6 +62,29 @@ constexpr int32_t kMaxRowsSummed = 65535 / 255;
 // s <= 255 * n and n <= kMaxBlockPixels.
 constexpr int kReciprocalShift = 40;
 constexpr int64_t kMaxBlockPixels = 8192;
+
+// A source column's four 16-bit sums (blue, green, red, fourth byte) read as one little-endian
+// word, so that whole pixels add at once; no lane carries into the next while a block has at
+// most kMaxLanePixels pixels.
+constexpr int64_t kMaxLanePixels = 256;
+
+inline uint64_t ColumnLanes(const uint16_t* sums) {
+    uint64_t lanes;
+    std::memcpy(&lanes, sums, sizeof lanes);
+    return lanes;
+}
+
+// Each lane divided by 2^shift (the averages fit in 8 bits), packed into a pixel word.
+inline uint32_t PackShifted(uint64_t lanes, int shift) {
+    const uint64_t x = lanes >> shift;
+    return static_cast<uint32_t>((x & 0xFF) | ((x >> 8) & 0xFF00) | ((x >> 16) & 0xFF0000));
+}
+
+inline int Log2(int64_t powerOfTwo) {
+    int log = 0;
+    while ((int64_t{1} << log) < powerOfTwo) ++log;
+    return log;
+}
 
 inline uint64_t Reciprocal(uint64_t n) {
     return ((uint64_t{1} << kReciprocalShift) + n - 1) / n;
@@ -68,6 +110,9 @@ public:
                             int64_t{largestColumns} * largestRows <= kMaxBlockPixels;
         if (narrow) columnSums_.resize(static_cast<size_t>(width_) * 4);
         reciprocals_.resize(static_cast<size_t>(largestColumns) + 1);
+        shifts_.resize(reciprocals_.size());
+        columnCounts_ = DistinctCounts(columns_);
+        uniformColumns_ = UniformCount(columns_);
         for (const Span& row : rows_) {
             if (row.count == 0) {
                 CopyCorners(row.first, target);
@@ -116,17 +161,62 @@ private:
         }
     }
 
-    void PrepareReciprocals(int32_t rowCount) {
-        if (rowCount == reciprocalRowCount_) return;
-        reciprocalRowCount_ = rowCount;
+    // Divisors of one block height: reciprocals for every column count, and whether every
+    // block of the row holds a power of two of pixels small enough for whole-pixel lanes.
+    void PrepareDivisors(int32_t rowCount) {
+        if (rowCount == divisorRowCount_) return;
+        divisorRowCount_ = rowCount;
         for (size_t count = 1; count < reciprocals_.size(); ++count) {
             reciprocals_[count] = Reciprocal(count * static_cast<uint64_t>(rowCount));
         }
+        rowShift_ = -1;
+        int shift = -1;
+        for (int32_t count : columnCounts_) {
+            const int64_t pixels = int64_t{count} * rowCount;
+            if (pixels > kMaxLanePixels || (pixels & (pixels - 1)) != 0) return;
+            shifts_[static_cast<size_t>(count)] = Log2(pixels);
+            shift = 0;
+        }
+        rowShift_ = shift;
     }
 
     void AverageNarrowRow(const Span& row, uint32_t* target) {
         SumColumns(row);
-        PrepareReciprocals(row.count);
+        PrepareDivisors(row.count);
+        if (rowShift_ >= 0) {
+            AverageByShifts(row, target);
+        } else {
+            AverageByReciprocals(row, target);
+        }
+    }
+
+    // Every block is a power of two of pixels: a whole pixel's sums are added at once and the
+    // division is a shift.
+    void AverageByShifts(const Span& row, uint32_t* target) const {
+        const uint16_t* sums = columnSums_.data();
+        if (uniformColumns_ == 2) {
+            // Halving the width, the common case: fixed strides, no block table.
+            const int shift = shifts_[2];
+            for (size_t x = 0; x < columns_.size(); ++x) {
+                target[x] =
+                    PackShifted(ColumnLanes(sums + 8 * x) + ColumnLanes(sums + 8 * x + 4), shift);
+            }
+            return;
+        }
+        const uint32_t* corners = SourceRow(row.first);
+        for (const Span& column : columns_) {
+            if (column.count == 0) {
+                *target++ = corners[column.first];
+                continue;
+            }
+            const uint16_t* block = sums + size_t(column.first) * 4;
+            uint64_t lanes = ColumnLanes(block);
+            for (int32_t u = 1; u < column.count; ++u) lanes += ColumnLanes(block + 4 * u);
+            *target++ = PackShifted(lanes, shifts_[static_cast<size_t>(column.count)]);
+        }
+    }
+
+    void AverageByReciprocals(const Span& row, uint32_t* target) const {
         const uint32_t* corners = SourceRow(row.first);
         const uint16_t* sums = columnSums_.data();
         for (const Span& column : columns_) {
@@ -136,16 +226,10 @@ private:
             }
             const uint16_t* block = sums + size_t(column.first) * 4;
             uint32_t blue = block[0], green = block[1], red = block[2];
-            if (column.count == 2) {  // halving, the most common case, without a loop
-                blue += block[4];
-                green += block[5];
-                red += block[6];
-            } else {
-                for (int32_t u = 1; u < column.count; ++u) {
-                    blue += block[4 * u];
-                    green += block[4 * u + 1];
-                    red += block[4 * u + 2];
-                }
+            for (int32_t u = 1; u < column.count; ++u) {
+                blue += block[4 * u];
+                green += block[4 * u + 1];
+                red += block[4 * u + 2];
             }
             const uint64_t reciprocal = reciprocals_[static_cast<size_t>(column.count)];
             *target++ = Divide(blue, reciprocal) | Divide(green, reciprocal) << 8 |
@@ -180,8 +264,12 @@ private:
     std::vector<Span> columns_;
     std::vector<Span> rows_;
     std::vector<uint16_t> columnSums_;
+    std::vector<int32_t> columnCounts_;  // the distinct non-empty column counts
+    int32_t uniformColumns_ = 0;  // the block width when block x starts at x times it, else 0
     std::vector<uint64_t> reciprocals_;
-    int32_t reciprocalRowCount_ = 0;
+    std::vector<int> shifts_;
+    int32_t divisorRowCount_ = 0;
+    int rowShift_ = -1;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -161,6 +162,31 @@ TEST(Resample, MatchesReferenceOnRandomImages) {
         ASSERT_TRUE(result);
         ASSERT_EQ(PixelsOf(*result), ReferenceResample(pixels, w, h, n, m))
             << w << "x" << h << " -> " << n << "x" << m;
+    }
+}
+
+// The sizes a batch meets most (exact halving, two thirds, a small height keeping the ratio,
+// doubling) take dedicated fast paths; each must still agree with the reference.
+TEST(Resample, MatchesReferenceOnTypicalRatios) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 40; ++round) {
+        const int w = 2 * (1 + int(random() % 150)), h = 2 * (1 + int(random() % 100));
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t& p : pixels) p = random();
+        auto source = MakeImage(w, h, pixels);
+        const int small = std::max(1, h / 20);
+        for (auto [n, m] : {std::pair{w / 2, h / 2},
+                            {w * 2 / 3, h * 2 / 3},
+                            {w / 2, h},
+                            {w * small / h, small},
+                            {2 * w, 2 * h},
+                            {2 * w, h / 2}}) {
+            if (n <= 0 || m <= 0) continue;
+            auto result = source->Resample(n, m);
+            ASSERT_TRUE(result);
+            ASSERT_EQ(PixelsOf(*result), ReferenceResample(pixels, w, h, n, m))
+                << w << "x" << h << " -> " << n << "x" << m;
+        }
     }
 }
 
