@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "host/Codepage.h"
+#include "host/EventLoop.h"
 
 namespace kvhost {
 namespace {
@@ -275,7 +276,7 @@ bool Host::RunStatement(const Statement& statement) {
     return CallCommand(*command, statement);
 }
 
-// The host's own statements: language, messagefile, string.
+// The host's own statements: language, messagefile, string, wait.
 bool Host::RunDirective(const Statement& statement, bool& handled) {
     const auto& args = statement.arguments;
     handled = true;
@@ -290,6 +291,11 @@ bool Host::RunDirective(const Statement& statement, bool& handled) {
     }
     if (statement.name == "string" && args.size() == 1 && args[0].kind == Token::Integer) {
         LoadString(args[0].integer);
+        return true;
+    }
+    if (statement.name == "wait" && args.size() == 1 && args[0].kind == Token::Integer &&
+        args[0].integer >= 0 && args[0].integer <= 600000) {
+        RunEventsFor(static_cast<int>(args[0].integer));
         return true;
     }
     handled = false;

@@ -86,6 +86,16 @@ TEST_F(HostRun, AMessageFileTakesPrecedence) {
               "e\"\n");
 }
 
+TEST_F(HostRun, WaitLetsTimePassAndRefusesOddDurations) {
+    int wrong = -1;
+    EXPECT_EQ(Run("wait 0\nwait 20\ntstAdd 1, 2\n", &wrong), "ok tstAdd = 3\n");
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Run("wait -1\nwait \"soon\"\nwait 999999999\n", &wrong),
+              "line 1: unknown command wait\nline 2: unknown command wait\n"
+              "line 3: unknown command wait\n");
+    EXPECT_EQ(wrong, 3);
+}
+
 TEST_F(HostRun, WrongLinesAreCountedAndNamed) {
     int wrong = 0;
     const std::string output =
