@@ -154,6 +154,8 @@ public:
 
     virtual void MoveTo(Point p) = 0;
     virtual void LineTo(Point p) = 0;
+    // The lines through the points in order, as a MoveTo and LineTo calls would draw them.
+    virtual void Polyline(const Point* points, int count) = 0;
     // Filled with the current brush, outlined with the current pen; corners in any order.
     virtual void Rectangle(const Rect& r) = 0;
     virtual void Polygon(const Point* points, int count) = 0;

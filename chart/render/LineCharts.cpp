@@ -1,5 +1,6 @@
 // Axis-chart scaling operations, and the line and scatter renderers.
 #include <algorithm>
+#include <vector>
 
 #include "chart/model/Chart.h"
 #include "chart/render/AxisLayout.h"
@@ -47,16 +48,16 @@ void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::i
                     std::int32_t wholeMin) {
     PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
     const std::int32_t count = chart.data.CategoryCount();
+    std::vector<Point> points;
     for (std::int64_t k = f.first; k <= f.last; k = NextCategory(k, f.last, count)) {
-        const Point p{Clamp32(f.origin.x + static_cast<std::int64_t>(Trunc(
-                                               (static_cast<double>(k) - f.first) * f.xScale))),
-                      ValueToY(chart.GetValue(series, k), f.origin.y, f.yScale, wholeMin)};
-        if (k == f.first) {
-            canvas.MoveTo(p);
-        } else {
-            canvas.LineTo(p);
-        }
+        points.push_back(
+            Point{Clamp32(f.origin.x + static_cast<std::int64_t>(
+                                           Trunc((static_cast<double>(k) - f.first) * f.xScale))),
+                  ValueToY(chart.GetValue(series, k), f.origin.y, f.yScale, wholeMin)});
     }
+    // One polyline per series: the same lines as moving to the first point and drawing to each
+    // next one, in one call.
+    canvas.Polyline(points.data(), static_cast<int>(points.size()));
 }
 
 }  // namespace
@@ -80,32 +81,63 @@ std::int32_t To16(std::int32_t v) {
     return std::clamp<std::int32_t>(v, -32768, 32767);
 }
 
-void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s,
-              std::int32_t wholeMin) {
-    const Color color = chart.SeriesColor(s);
-    const Pen seriesPen = SeriesPen(canvas.Kind(), s, color);
-    const bool printer = canvas.Kind() == SurfaceKind::Printer;
-    const std::int32_t h = Trunc(chart.current.pointSize * chart.unit);
-    BrushScope brush(canvas, Brush::Solid(color));
-    PenScope pen(canvas, seriesPen);
-    ClipScope clip(canvas, f.plot);
-    for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
-        const Point p{To16(XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first)),
-                      To16(ValueToY(chart.GetValue(s + 1, j), f.origin.y, f.yScale, wholeMin))};
-        canvas.SetPen(seriesPen);
-        if (j == 1) {
+struct PairStyle {
+    Pen seriesPen;
+    Pen markerPen;  // on a printer the pen that was current before the series pen
+    std::int32_t half = 0;
+    bool link = true;
+};
+
+// Points one by one: link or dot, then the marker, as a printer needs (the markers are outlined
+// in another pen than the links, so their order shows).
+void DrawPointByPoint(Canvas& canvas, const std::vector<Point>& points, const PairStyle& style) {
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        const Point p = points[j];
+        canvas.SetPen(style.seriesPen);
+        if (j == 0) {
             canvas.MoveTo(p);
-        } else if (chart.current.linkPoints) {
+        } else if (style.link) {
             canvas.LineTo(p);
         } else {
             canvas.MoveTo(p);
             canvas.LineTo({p.x + 1, p.y});
             canvas.MoveTo(p);
         }
-        if (printer) canvas.SetPen(pen.Previous());
-        canvas.Rectangle(Rect{p.x - h + 1, p.y - h + 1, p.x + h, p.y + h});
-        canvas.SetPen(seriesPen);
-        canvas.LineTo(p);
+        canvas.SetPen(style.markerPen);
+        canvas.Rectangle(
+            Rect{p.x - style.half + 1, p.y - style.half + 1, p.x + style.half, p.y + style.half});
+    }
+    canvas.SetPen(style.seriesPen);
+}
+
+void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s,
+              std::int32_t wholeMin) {
+    const Color color = chart.SeriesColor(s);
+    PairStyle style;
+    style.seriesPen = SeriesPen(canvas.Kind(), s, color);
+    style.half = Trunc(chart.current.pointSize * chart.unit);
+    style.link = chart.current.linkPoints != 0;
+    BrushScope brush(canvas, Brush::Solid(color));
+    PenScope pen(canvas, style.seriesPen);
+    const bool printer = canvas.Kind() == SurfaceKind::Printer;
+    style.markerPen = printer ? pen.Previous() : style.seriesPen;
+    ClipScope clip(canvas, f.plot);
+    std::vector<Point> points;
+    for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
+        points.push_back(
+            Point{To16(XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first)),
+                  To16(ValueToY(chart.GetValue(s + 1, j), f.origin.y, f.yScale, wholeMin))});
+    }
+    if (printer || !style.link) {
+        DrawPointByPoint(canvas, points, style);
+        return;
+    }
+    // Off a printer links and markers are all in the series colour, so drawing every link in one
+    // polyline before the markers gives the same picture in far fewer calls.
+    canvas.Polyline(points.data(), static_cast<int>(points.size()));
+    for (const Point& p : points) {
+        canvas.Rectangle(
+            Rect{p.x - style.half + 1, p.y - style.half + 1, p.x + style.half, p.y + style.half});
     }
 }
 

@@ -31,6 +31,18 @@ void RecordingCanvas::LineTo(Point p) {
     position_ = p;
 }
 
+void RecordingCanvas::Polyline(const Point* points, int count) {
+    const Point saved = position_;
+    for (int i = 0; i < count; ++i) {
+        if (i == 0) {
+            MoveTo(points[i]);
+        } else {
+            LineTo(points[i]);
+        }
+    }
+    position_ = saved;  // a polyline leaves the current position alone
+}
+
 void RecordingCanvas::Rectangle(const Rect& r) {
     Record(CanvasOp::Kind::Rectangle).rect = r;
 }

@@ -41,6 +41,8 @@ public:
 
     void MoveTo(Point p) override;
     void LineTo(Point p) override;
+    // Recorded as the MoveTo and LineTo calls it stands for.
+    void Polyline(const Point* points, int count) override;
     void Rectangle(const Rect& r) override;
     void Polygon(const Point* points, int count) override;
     void Ellipse(const Rect& box) override;

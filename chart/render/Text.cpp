@@ -90,6 +90,8 @@ FontDescription RotatedFont(Canvas& canvas) {
 
 void DrawTextInBox(Canvas& canvas, std::string_view text, const Rect& box, int code, bool rotated,
                    double unit) {
+    // An empty text shows nothing (the background is transparent or unchanged around it).
+    if (text.empty()) return;
     const Size size = MeasureText(canvas, text, unit);
     const std::int32_t u = Trunc(unit);
     if (!rotated) {

@@ -86,10 +86,25 @@ void GdiCanvas::Rectangle(const Rect& r) {
     ::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
 }
 
+namespace {
+
+std::vector<POINT> ToPoints(const Point* points, int count) {
+    std::vector<POINT> converted(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) converted[static_cast<std::size_t>(i)] = ToPoint(points[i]);
+    return converted;
+}
+
+}  // namespace
+
+void GdiCanvas::Polyline(const Point* points, int count) {
+    if (count <= 1) return;
+    const std::vector<POINT> converted = ToPoints(points, count);
+    ::Polyline(dc_, converted.data(), count);
+}
+
 void GdiCanvas::Polygon(const Point* points, int count) {
     if (count <= 0) return;
-    std::vector<POINT> corners(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) corners[static_cast<std::size_t>(i)] = ToPoint(points[i]);
+    const std::vector<POINT> corners = ToPoints(points, count);
     ::Polygon(dc_, corners.data(), count);
 }
 

@@ -28,6 +28,7 @@ public:
 
     void MoveTo(Point p) override;
     void LineTo(Point p) override;
+    void Polyline(const Point* points, int count) override;
     void Rectangle(const Rect& r) override;
     void Polygon(const Point* points, int count) override;
     void Ellipse(const Rect& box) override;
