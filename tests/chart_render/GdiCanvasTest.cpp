@@ -231,3 +231,44 @@ TEST(GdiCanvas, DecimalSeparatorFromTheProfile) {
 
 }  // namespace
 }  // namespace kv::chart
+
+namespace kv::chart {
+namespace {
+
+// Every piece of furniture at once, for a look by eye: legend, axis titles, grids, rotated
+// labels, negative values with their texts, sector texts, a turned 3D pie.
+TEST(GdiCanvas, FurnitureImages) {
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        std::vector<std::vector<double>> data;
+        std::int32_t startAngle;
+    };
+    const Case cases[] = {
+        {"column_full", kTypeColumn, {{-30, 50, 12.5, 80}, {20, -10, 40, 60}}, 0},
+        {"column3d_full", kTypeColumn3D, {{-30, 50, 12.5, 80}, {20, -10, 40, 60}}, 0},
+        {"line_full", kTypeCurve, {{-30, 50, 12.5, 80}, {20, -10, 40, 60}}, 0},
+        {"pie_full", kTypePie, {{10, 25, 0.5, 40, 24.5}}, 30},
+        {"pie3d_full", kTypePie3D, {{10, 25, 0.5, 40, 24.5}}, 120},
+    };
+    for (const Case& c : cases) {
+        Bitmap bitmap;
+        auto chart = TitledChart(c.type, c.data);
+        chart->current.legendPosition = kLegendRight;
+        chart->current.horizontalGrid = chart->current.verticalGrid = 1;
+        chart->current.xAxisTitle.Assign("Months of the year");
+        chart->current.yAxisTitle.Assign("Amount");
+        chart->showValue = chart->showPercent = chart->showLabel = 1;
+        chart->SetSeriesLabel(1, "Receipts");
+        chart->SetSeriesLabel(2, "Spending");
+        const char* months[] = {"January", "February", "March", "April", "May"};
+        for (int k = 0; k < 5; ++k) chart->SetCategoryLabel(k + 1, months[k]);
+        chart->SetStartAngle(c.startAngle);
+        if (c.type == kTypePie) static_cast<PieChart&>(*chart).pullOuts.Append(20);
+        Draw(*chart, bitmap, c.name);
+        EXPECT_GT(bitmap.Count(chart->SeriesColor(2)), 200u) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kv::chart

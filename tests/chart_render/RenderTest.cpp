@@ -382,3 +382,22 @@ TEST(ScatterChart, PrinterMarkersOutlinedInThePreviousPen) {
 
 }  // namespace
 }  // namespace kv::chart
+
+namespace kv::chart {
+namespace {
+
+TEST(Clipping, PlotClippedExceptInFiles) {
+    for (std::int32_t type : {kTypeCurve, kTypeColumn, kTypeScatter}) {
+        for (SurfaceKind kind : {SurfaceKind::Window, SurfaceKind::File}) {
+            auto chart = ChartWith(type, {{1, 5, 3}, {2, 4, 6}});
+            RecordingCanvas canvas(kScreen, kind);
+            chart->Draw(canvas);
+            const auto clips = canvas.OpsOf(CanvasOp::Kind::ClipTo);
+            EXPECT_EQ(clips.empty(), kind == SurfaceKind::File) << type;
+            EXPECT_EQ(clips.size(), canvas.OpsOf(CanvasOp::Kind::Unclip).size()) << type;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kv::chart
