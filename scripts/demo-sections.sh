@@ -60,10 +60,126 @@ demo_pixoran() {
   sections+=("$out/section-pixoran.html")
 }
 
-# --- charts, java, file services: filled in below ---------------------------------------------
-demo_charts() { :; }
-demo_java() { :; }
-demo_fileservices() { :; }
+# --- charts ------------------------------------------------------------------------------------
+
+# kvhost_win32 <script> [kvhost options]: runs a chart script with KV553GRF.dll under Wine.
+kvhost_win32() {
+  local script=$1; shift
+  wine "$win32/bin/kvhost.exe" "$@" "$win32/bin/KV553GRF.dll" "$(winepath -w "$script")"
+}
+
+demo_charts() {
+  local dir="$out/charts"
+  mkdir -p "$dir"
+  say "charts: example scripts through kvhost and KV553GRF.dll under Wine"
+  {
+    echo "<h2>KV553GRF: charts</h2>"
+    echo "<p>Each script under <code>examples/charts/</code> is run by <code>kvhost.exe</code> (the host"
+    echo "stand-in) with <code>KV553GRF.dll</code> under Wine. It writes a placeable metafile"
+    echo "(<code>grDestinationWMF</code>), which ImageMagick turns into the PNG shown here.</p><div class=row>"
+  } >"$out/section-charts.html"
+  for script in examples/charts/*.kvs; do
+    local name
+    name=$(basename "$script" .kvs)
+    (cd "$dir" && kvhost_win32 "$root/$script" -en -strict >"$name.log" 2>&1) ||
+      say "charts: $name failed (see charts/$name.log)"
+    if [ -f "$dir/$name.wmf" ]; then
+      $IM -density 96 "$dir/$name.wmf" -resize '800x600>' "$dir/$name.png"
+      figure "charts/$name.png" "examples/charts/$name.kvs &rarr; charts/$name.wmf (kvhost.exe + KV553GRF.dll under Wine), PNG by ImageMagick" \
+        >>"$out/section-charts.html"
+    fi
+  done
+  echo "</div>" >>"$out/section-charts.html"
+  demo_chart_window "$dir"
+  demo_chart_print "$dir"
+  sections+=("$out/section-charts.html")
+}
+
+# One chart in its own window, captured from the X display while kvhost waits.
+demo_chart_window() {
+  local dir=$1
+  (cd "$dir" && kvhost_win32 "$root/examples/demo/window.kvs" -en >window.log 2>&1) &
+  local host=$!
+  sleep 6
+  xwd -root -silent | $IM xwd:- -trim "$dir/window.png" || true
+  wait "$host" || true
+  {
+    echo "<h3>In its own window</h3>"
+    echo "<p><code>examples/demo/window.kvs</code>: <code>grDestinationWnd</code> then <code>grDraw</code>; the"
+    echo "chart window (class ZRT_Graphe) captured from the Xvfb display with <code>xwd</code> (no window manager runs, so"
+    echo "there is no title bar).</p><div class=row>"
+    figure "charts/window.png" "screenshot of the chart window"
+    echo "</div>"
+  } >>"$out/section-charts.html"
+}
+
+# One chart printed to the CUPS PDF printer, when there is one.
+demo_chart_print() {
+  local dir=$1
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    echo "<p>Printing: no CUPS PDF printer here (run as root to have one); skipped.</p>" >>"$out/section-charts.html"
+    return
+  fi
+  local before
+  before=$(date +%s)
+  (cd "$dir" && kvhost_win32 "$root/examples/demo/print.kvs" -en >print.log 2>&1) || true
+  for _ in $(seq 60); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 1; done
+  local pdf
+  pdf=$(find "$KV_PDF_DIR" -name '*.pdf' -newermt "@$before" 2>/dev/null | sort | tail -n 1)
+  if [ -n "$pdf" ]; then
+    cp "$pdf" "$dir/printed.pdf"
+    pdftoppm -png -r 60 -singlefile "$dir/printed.pdf" "$dir/printed"
+    {
+      echo "<h3>On paper</h3><p><code>examples/demo/print.kvs</code>: <code>grPrint</code> on the default printer,"
+      echo "a CUPS PDF queue seen by Wine; <a href=\"charts/printed.pdf\">the PDF</a>, its page rendered by pdftoppm:</p><div class=row>"
+      figure "charts/printed.png" "printed page (cups-pdf, rendered by pdftoppm)"
+      echo "</div>"
+    } >>"$out/section-charts.html"
+  else
+    echo "<p>Printing: the PDF printer produced no file (see charts/print.log).</p>" >>"$out/section-charts.html"
+  fi
+}
+
+# --- Java ----------------------------------------------------------------------------------------
+
+demo_java() {
+  local dir="$out/java"
+  mkdir -p "$dir/classes"
+  say "java: a class compiled here, run through KV551JAV on the machine's JVM"
+  cp examples/demo/Greeter.java "$dir/"
+  javac -d "$dir/classes" "$dir/Greeter.java"
+  printf 'javaLoad "%s"\njavaExecute "Greeter", "from the demo"\njavaExecute "Greeter"\n' "$dir/classes" >"$dir/greeter.kvs"
+  (cd "$native/bin" && ./kvhost -en ./libKV551JAV.so "$dir/greeter.kvs") >"$dir/java.log" 2>&1 ||
+    say "java: kvhost failed (see java/java.log)"
+  {
+    echo "<h2>KV551JAV: Java</h2>"
+    echo "<p><code>examples/demo/Greeter.java</code> compiled by <code>javac</code>; the native <code>kvhost</code> loads"
+    echo "<code>libKV551JAV.so</code>, whose <code>javaLoad</code> starts the JVM through the <code>libjavai.so</code> shim"
+    echo "and whose <code>javaExecute</code> runs <code>Greeter.main</code>. Script:</p>"
+    pre "$dir/greeter.kvs"
+    echo "<p>Output:</p>"
+    pre "$dir/java.log"
+  } >"$out/section-java.html"
+  sections+=("$out/section-java.html")
+}
+
+# --- file services -------------------------------------------------------------------------------
+
+demo_fileservices() {
+  local dir="$out/fileservices"
+  mkdir -p "$dir"
+  say "file services: wflist.exe lists a folder and reads a file through KV551FIC.dll"
+  wine "$win32/bin/wflist.exe" "$(winepath -w "$root/examples")" "$(winepath -w "$root/examples/charts/01-pie.kvs")" \
+    >"$dir/wflist.log" 2>&1 || say "file services: wflist failed (see fileservices/wflist.log)"
+  {
+    echo "<h2>KV551FIC: file services</h2>"
+    echo "<p><code>wflist.exe</code> (<code>examples/fileservices</code>) loads <code>KV551FIC.dll</code> under Wine, lists"
+    echo "<code>examples/</code> with <code>WF_bFindFirst</code>/<code>WF_bFindNext</code> (subdirectories, then files), and reads"
+    echo "a chart script through <code>WF_bOpenFile</code>/<code>WF_bReadFile</code>/<code>WF_bCloseFile</code>:</p>"
+    pre "$dir/wflist.log"
+  } >"$out/section-fileservices.html"
+  sections+=("$out/section-fileservices.html")
+}
 
 write_index() {
   local dir=$1; shift
