@@ -104,6 +104,13 @@ void Compare(const char* name, Chart& chart, int series, int points, HDC dc, int
         PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
         for (const auto& line : lines) Polyline(dc, line.data(), static_cast<int>(line.size()));
     });
+    // What one marker per point alone costs as bare GDI.
+    const double markers = Milliseconds(rounds, [&] {
+        for (const auto& line : lines) {
+            for (const POINT& p : line) Rectangle(dc, p.x - 1, p.y - 1, p.x + 2, p.y + 2);
+        }
+    });
+    std::printf("%-22s bare Rectangle per point %6.3f ms\n", name, markers);
     std::printf(
         "%-22s GdiCanvas %6.3f ms | RecordingCanvas %6.3f ms | no drawing %6.3f ms | "
         "bare Polyline %6.3f ms\n",
