@@ -88,6 +88,14 @@ int32_t TruncatedNumber(double value) {
     return static_cast<int32_t>(value);
 }
 
+// The usage lines are format strings without conversions: "%%" stands for one percent sign.
+void WriteFormatText(std::ostream& out, const char* format) {
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && c[1] == '%') ++c;
+        out.put(*c);
+    }
+}
+
 bool ValueInRange(double value, double low, double high) {
     return value >= low && value <= high;
 }
@@ -95,7 +103,7 @@ bool ValueInRange(double value, double low, double high) {
 }  // namespace
 
 void BatchConverter::PrintUsage(std::ostream& out) const {
-    for (const char* line : kUsageLines) Print(out, line);
+    for (const char* line : kUsageLines) WriteFormatText(out, line);
 }
 
 bool BatchConverter::ParseArguments(int argc, const char* const* argv, std::ostream& out) {
