@@ -1,11 +1,12 @@
-#include "chart/model/Chart.h"
-#include "chart/output/win32/Destinations.h"
-#include "chart/output/win32/GdiHandles.h"
-
+// The GDI canvas comes first: it settles how <windows.h> and the canvas interface meet.
 #if __has_include("chart/output/win32/GdiCanvas.h")
 #include "chart/output/win32/GdiCanvas.h"
 #define KV_HAVE_GDI_CANVAS 1
 #endif
+
+#include "chart/model/Chart.h"
+#include "chart/output/win32/Destinations.h"
+#include "chart/output/win32/GdiHandles.h"
 
 namespace kv::chart {
 

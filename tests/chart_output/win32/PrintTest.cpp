@@ -1,0 +1,165 @@
+// Printing on the CUPS PDF printer that the test runner sets up: one page per print, the chart in
+// the part of the page asked for, the chart's fonts and screen drawing unchanged afterwards.
+#include <cstdlib>
+#include <vector>
+
+#include "OutputFixture.h"
+#include "chart/model/Output.h"
+#include "chart/output/win32/Export.h"
+
+namespace kv::chart::test {
+namespace {
+
+class Print : public OutputTest {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("KV_PDF_DIR");
+        HDC printer = DefaultPrinterDC();
+        if (printer != nullptr) DeleteDC(printer);
+        if (dir == nullptr || printer == nullptr)
+            GTEST_SKIP() << "no PDF printer here (the Wine test runner sets one up when root)";
+        pdfDir_ = dir;
+    }
+
+    // PDFs of the printer's folder, seen from Wine (Z: is the Unix root).
+    std::vector<std::string> Pdfs() {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found{};
+        const std::string pattern = "Z:" + pdfDir_ + "\\*.pdf";
+        HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+
+    int PdfCount() { return static_cast<int>(Pdfs().size()); }
+
+    // Waits (at most a minute) for the PDF count to reach `count` and the newest file to stop
+    // growing; that file's Unix path, or "" when none came.
+    std::string WaitForPdf(int count) {
+        std::string newest;
+        for (int i = 0; i < 120 && newest.empty(); ++i) {
+            Sleep(500);
+            if (PdfCount() >= count) newest = NewestPdf();
+        }
+        if (newest.empty()) return "";
+        for (std::uint64_t size = 0, last = 1; size != last; Sleep(500)) {
+            last = size;
+            size = FileSize("Z:" + newest);
+        }
+        return newest;
+    }
+
+    std::string NewestPdf() {
+        std::string best;
+        FILETIME bestTime{};
+        for (const std::string& name : Pdfs()) {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            const std::string path = pdfDir_ + "/" + name;
+            if (!GetFileAttributesExA(("Z:" + path).c_str(), GetFileExInfoStandard, &data))
+                continue;
+            if (best.empty() || CompareFileTime(&data.ftLastWriteTime, &bestTime) > 0) {
+                best = path;
+                bestTime = data.ftLastWriteTime;
+            }
+        }
+        return best;
+    }
+
+    static std::uint64_t FileSize(const std::string& path) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+        return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    }
+
+    // Bounding box of the printed marks in millimetres: "WxH+X+Y".
+    std::string MarksInMillimetres(const std::string& pdf, const std::string& name) {
+        const std::string png = UnixPath(OutputFile(name));
+        return RunUnix("pdftoppm -r 25.4 -f 1 -l 1 -png '" + pdf + "' > '" + png +
+                       "' && convert-im6.q16 '" + png + "' -fuzz 5% -format '%@' info:");
+    }
+
+    std::string pdfDir_;
+};
+
+struct Box {
+    int width = 0, height = 0, x = 0, y = 0;
+};
+
+Box ParseBox(const std::string& text) {
+    Box box;
+    std::sscanf(text.c_str(), "%dx%d+%d+%d", &box.width, &box.height, &box.x, &box.y);
+    return box;
+}
+
+TEST_F(Print, WholePageAndMillimetreRectangleEachPrintOnePageInTheirPlace) {
+    Chart& chart = MakeChart("A");
+    HWND window = ShowInWindow(chart, "Print");
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    const int screenMarks = NonWhitePixels(dc, client);
+    ReleaseDC(window, dc);
+    const FontDescription title = chart.titleFont, legend = chart.legendFont;
+    const Rect rect = chart.current.windowRect;
+
+    int count = PdfCount();
+    PrintChart(chart, 0, 0, 0, 0);
+    const std::string whole = WaitForPdf(++count);
+    ASSERT_FALSE(whole.empty()) << "no PDF came out";
+    EXPECT_EQ(RunUnix("pdfinfo '" + whole + "' | sed -n 's/^Pages: *//p'"), "1");
+    const Box wholeBox = ParseBox(MarksInMillimetres(whole, "print-whole.png"));
+    EXPECT_LT(wholeBox.x, 15);
+    EXPECT_GT(wholeBox.width, 150) << "the chart spans the page's width";
+
+    PrintChart(chart, 20, 20, 120, 80);
+    const std::string part = WaitForPdf(++count);
+    ASSERT_FALSE(part.empty());
+    const Box partBox = ParseBox(MarksInMillimetres(part, "print-rect.png"));
+    // 20 mm from the printable area's corner (itself a few millimetres inside the sheet); the
+    // 638 x 478 chart fits 100 x 60 mm by its height, so it is about 80 mm wide.
+    EXPECT_GE(partBox.x, 17);
+    EXPECT_LE(partBox.x, 32);
+    EXPECT_GE(partBox.y, 17);
+    EXPECT_LE(partBox.y, 32);
+    EXPECT_LE(partBox.x + partBox.width, 130);
+    EXPECT_LE(partBox.y + partBox.height, 92);
+    EXPECT_GT(partBox.width, 50);
+
+    EXPECT_EQ(chart.titleFont, title);
+    EXPECT_EQ(chart.legendFont, legend);
+    EXPECT_EQ(chart.unit, 1.0);
+    EXPECT_EQ(chart.current.windowRect, rect);
+    EXPECT_EQ(chart.current.targetKind, kTargetWindow);
+    EXPECT_EQ(reinterpret_cast<HWND>(chart.current.target), window);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    dc = GetDC(window);
+    EXPECT_EQ(NonWhitePixels(dc, client), screenMarks) << "the screen drawing is unchanged";
+    ReleaseDC(window, dc);
+}
+
+TEST_F(Print, PrintSetupDialogPrintsOnThePrinterChosen) {
+    Chart& chart = MakeChart("A");
+    HWND window = ShowInWindow(chart, "Print setup");
+    int count = PdfCount();
+    {
+        DialogDriver driver(nullptr, IDOK);
+        SendMessageA(window, WM_COMMAND, 50, 0);
+        PumpMessages();
+        EXPECT_TRUE(driver.Seen());
+    }
+    EXPECT_FALSE(WaitForPdf(++count).empty());
+    DialogDriver cancel(nullptr, IDCANCEL);
+    SendMessageA(window, WM_COMMAND, 50, 0);
+    PumpMessages();
+    EXPECT_TRUE(cancel.Seen());
+    Sleep(1000);
+    EXPECT_EQ(PdfCount(), count) << "a cancelled dialog prints nothing";
+}
+
+}  // namespace
+}  // namespace kv::chart::test
