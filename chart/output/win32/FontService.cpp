@@ -71,6 +71,9 @@ FontDescription ScaledFont(const FontDescription& font, double factor) {
     if (!QueryFontMetrics(font, metrics)) {
         metrics.height = font.height < 0 ? -font.height : font.height;
         metrics.weight = font.weight;
+        metrics.italic = font.italic != 0;
+        metrics.underline = font.underline != 0;
+        metrics.strikeOut = font.strikeOut != 0;
         metrics.face = font.faceName;
     }
     FontDescription scaled;

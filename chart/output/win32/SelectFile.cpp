@@ -10,14 +10,16 @@ namespace kv::chart {
 
 namespace {
 
-constexpr int kFileNameBox = 1152;  // edt1, the dialog's file name box
+constexpr int kFileNameBox = 1152;    // edt1, the dialog's file name box
+constexpr int kFileNameCombo = 1148;  // cmb13, where newer dialogs keep the file name instead
 constexpr int kListTextLength = 64;
 
 // Finds the list item whose name (cut at its first '.') is the name typed in the box, and
 // selects, focuses and shows it, so the user sees which file the name stands for.
 void SelectNamedItem(HWND dialog) {
     char typed[261] = {};
-    GetDlgItemTextA(dialog, kFileNameBox, typed, sizeof typed);
+    const int box = GetDlgItem(dialog, kFileNameBox) != nullptr ? kFileNameBox : kFileNameCombo;
+    GetDlgItemTextA(dialog, box, typed, sizeof typed);
     HWND view = FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr);
     HWND list = view != nullptr ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
     if (list == nullptr || typed[0] == '\0') return;
