@@ -272,3 +272,37 @@ TEST(GdiCanvas, FurnitureImages) {
 
 }  // namespace
 }  // namespace kv::chart
+
+namespace kv::chart {
+namespace {
+
+TEST(GdiCanvas, GivesTheContextBackAsItFoundIt) {
+    Bitmap bitmap;
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    HGDIOBJ oldPen = SelectObject(bitmap.dc(), pen);
+    HGDIOBJ oldBrush = SelectObject(bitmap.dc(), brush);
+    HGDIOBJ font = GetCurrentObject(bitmap.dc(), OBJ_FONT);
+    auto chart = TitledChart(kTypeScatter, {{1, 2, 3}, {10, 20, 15}});
+    chart->current.legendPosition = kLegendLeft;
+    chart->current.yAxisTitle.Assign("Rotated");
+    {
+        GdiCanvas canvas(bitmap.dc(), kArea, SurfaceKind::Control);
+        EXPECT_EQ(canvas.CurrentPen(), (Pen{PenStyle::Solid, 1, 0}));  // a fresh context's pen
+        chart->Draw(canvas);
+        canvas.ClipTo(Rect{10, 10, 20, 20});
+    }
+    EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_PEN), pen);
+    EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_BRUSH), brush);
+    EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_FONT), font);
+    // no clipping left behind: a pixel far outside the last clip can be painted
+    PatBlt(bitmap.dc(), 600, 400, 1, 1, BLACKNESS);
+    EXPECT_EQ(bitmap.Pixel(600, 400), Rgb(0, 0, 0));
+    SelectObject(bitmap.dc(), oldPen);
+    SelectObject(bitmap.dc(), oldBrush);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
+}  // namespace
+}  // namespace kv::chart
