@@ -85,7 +85,9 @@ demo_charts() {
       say "charts: $name failed (see charts/$name.log)"
     if [ -f "$dir/$name.wmf" ]; then
       $IM -density 96 "$dir/$name.wmf" -resize '800x600>' "$dir/$name.png"
-      figure "charts/$name.png" "examples/charts/$name.kvs &rarr; charts/$name.wmf (kvhost.exe + KV553GRF.dll under Wine), PNG by ImageMagick" \
+      # libwmf's own renderer draws rotated axis titles better than ImageMagick does.
+      wmf2gd -t png -o "$dir/$name.libwmf.png" "$dir/$name.wmf" >/dev/null 2>&1 || true
+      figure "charts/$name.png" "examples/charts/$name.kvs &rarr; <a href=\"charts/$name.wmf\">$name.wmf</a> (kvhost.exe + KV553GRF.dll under Wine); PNG by ImageMagick, <a href=\"charts/$name.libwmf.png\">also by libwmf</a>" \
         >>"$out/section-charts.html"
     fi
   done
@@ -179,6 +181,15 @@ demo_fileservices() {
     pre "$dir/wflist.log"
   } >"$out/section-fileservices.html"
   sections+=("$out/section-fileservices.html")
+}
+
+# Every picture the index shows must open in an independent reader.
+check_pictures() {
+  local dir=$1 bad=0 f
+  while IFS= read -r f; do
+    identify-im6.q16 "$dir/$f" >/dev/null 2>&1 || { say "picture $f does not open"; bad=1; }
+  done < <(grep -o '<img src="[^"]*"' "$dir/index.html" | sed 's/<img src="//; s/"$//')
+  return $bad
 }
 
 write_index() {

@@ -34,4 +34,5 @@ demo_charts
 demo_java
 demo_fileservices
 write_index "$out" "${sections[@]}"
+check_pictures "$out" || { say "some pictures do not open"; exit 1; }
 say "done. Open $out/index.html (log: $log)"
