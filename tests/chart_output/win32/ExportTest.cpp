@@ -36,7 +36,13 @@ TEST_F(Export, BitmapOfA640By480WindowIs638By478AndWhiteWhereNothingIsDrawn) {
 
     const std::string path = OutputFile("window.bmp");
     DeleteFileA(path.c_str());
+    // The first export warms the system's caches; the second must give back all it takes.
+    ExportMetafile(chart, OutputFile("window.wmf").c_str());
     ExportBitmap(chart, path.c_str());
+    const int gdiBefore = GdiObjectCount();
+    ExportMetafile(chart, OutputFile("window.wmf").c_str());
+    ExportBitmap(chart, path.c_str());
+    EXPECT_EQ(GdiObjectCount(), gdiBefore) << "every bitmap, context and metafile is released";
     const std::vector<std::uint8_t> file = Bytes(path);
     ASSERT_GE(file.size(), 54u);
     EXPECT_EQ(file[0], 'B');

@@ -43,9 +43,36 @@ void PumpMessages(int ms) {
     } while (static_cast<int>(end - GetTickCount()) > 0);
 }
 
+namespace {
+
+// Wine answers 0 to GetGuiResources. Its GDI handle table (the one the process environment block
+// points to, as on Windows) has 24-byte entries with the object type at byte 14; the layout is
+// checked by creating and deleting ten pens before it is trusted.
+int CountHandleTable() {
+    const char* peb = nullptr;
+    asm("movl %%fs:0x30, %0" : "=r"(peb));  // the process environment block, from the TEB
+    const char* table = *reinterpret_cast<const char* const*>(peb + 0x94);
+    if (table == nullptr) return -1;
+    int count = 0;
+    for (int i = 0; i < 0x10000; ++i) count += table[24 * i + 14] != 0;
+    return count;
+}
+
+int CheckedHandleTableCount() {
+    const int before = CountHandleTable();
+    HPEN pens[10];
+    for (HPEN& pen : pens) pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    const int during = CountHandleTable();
+    for (HPEN pen : pens) DeleteObject(pen);
+    const int after = CountHandleTable();
+    return before >= 0 && during == before + 10 && after == before ? after : -1;
+}
+
+}  // namespace
+
 int GdiObjectCount() {
     const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    return count == 0 ? -1 : static_cast<int>(count);
+    return count != 0 ? static_cast<int>(count) : CheckedHandleTableCount();
 }
 
 std::string WorkDir() {

@@ -115,7 +115,10 @@ TEST_F(Print, WholePageAndMillimetreRectangleEachPrintOnePageInTheirPlace) {
     EXPECT_LT(wholeBox.x, 15);
     EXPECT_GT(wholeBox.width, 150) << "the chart spans the page's width";
 
+    // The first print warmed the system's caches; the second must give back all it takes.
+    const int gdiBefore = GdiObjectCount();
     PrintChart(chart, 20, 20, 120, 80);
+    EXPECT_EQ(GdiObjectCount(), gdiBefore) << "the printer's context and the fonts are released";
     const std::string part = WaitForPdf(++count);
     ASSERT_FALSE(part.empty());
     const Box partBox = ParseBox(MarksInMillimetres(part, "print-rect.png"));
