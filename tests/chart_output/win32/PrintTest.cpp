@@ -166,3 +166,36 @@ TEST_F(Print, PrintSetupDialogPrintsOnThePrinterChosen) {
 
 }  // namespace
 }  // namespace kv::chart::test
+
+namespace kv::chart::test {
+namespace {
+
+// The default printer entry as it is, put back at the end.
+class ProfileDevice {
+public:
+    ProfileDevice() { GetProfileStringA("windows", "device", "", kept_, sizeof kept_); }
+    ~ProfileDevice() { WriteProfileStringA("windows", "device", kept_[0] ? kept_ : nullptr); }
+
+private:
+    char kept_[256] = {};
+};
+
+using NoPrinter = OutputTest;
+
+TEST_F(NoPrinter, AnIncompleteDeviceEntryPrintsNothingAndChangesNothing) {
+    Chart& chart = MakeChart("A");
+    HWND window = ShowInWindow(chart, "No printer");
+    ProfileDevice keep;
+    for (const char* entry : {"", "PDF", "PDF,wineps.drv", ",,,"}) {
+        WriteProfileStringA("windows", "device", entry);
+        EXPECT_EQ(DefaultPrinterDC(), nullptr) << entry;
+        const FontDescription title = chart.titleFont;
+        PrintChart(chart, 0, 0, 0, 0);
+        EXPECT_EQ(chart.titleFont, title);
+        EXPECT_EQ(chart.errorCode, kErrorNone);
+        EXPECT_EQ(reinterpret_cast<HWND>(chart.current.target), window);
+    }
+}
+
+}  // namespace
+}  // namespace kv::chart::test
