@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "fileservices/core/ShellText.h"
+
 namespace kv::chart {
 
 namespace {
@@ -17,37 +19,11 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Whether the pattern list names ".ext" followed by ';' or the list's line feed.
-bool PatternsName(const std::string& patterns, const std::string& dotExt) {
-    for (std::size_t at = 0; at + dotExt.size() < patterns.size(); ++at) {
-        const char after = patterns[at + dotExt.size()];
-        if ((after == ';' || after == '\n') &&
-            EqualNoCase(patterns.substr(at, dotExt.size()), dotExt))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
+// The chart's dialog picks its filter entry by the same rule as the file-services one.
 std::uint32_t FilterIndex(const char* filter, const char* defaultExt) {
-    if (filter == nullptr || defaultExt == nullptr) return 1;
-    if (*filter == '\0') return 0;
-    const std::string text(filter), dotExt = std::string(".") + defaultExt;
-    std::uint32_t entry = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t descriptionEnd = text.find('\n', at);
-        if (descriptionEnd == std::string::npos) break;
-        std::size_t patternsEnd = text.find('\n', descriptionEnd + 1);
-        // The line feed stays part of the pattern list: it ends the last pattern.
-        patternsEnd = patternsEnd == std::string::npos ? text.size() : patternsEnd + 1;
-        ++entry;
-        if (PatternsName(text.substr(descriptionEnd + 1, patternsEnd - descriptionEnd - 1), dotExt))
-            return entry;
-        at = patternsEnd;
-    }
-    return 1;
+    return static_cast<std::uint32_t>(fileservices::FilterIndex(filter, defaultExt));
 }
 
 std::string SystemFilter(const char* filter) {
