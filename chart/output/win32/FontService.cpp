@@ -27,6 +27,21 @@ LOGFONTA ToLogFont(const FontDescription& font) {
     return lf;
 }
 
+bool SelectedFontMetrics(HDC dc, FontMetrics& metrics) {
+    TEXTMETRICA tm{};
+    if (!GetTextMetricsA(dc, &tm)) return false;
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    metrics.height = tm.tmHeight;
+    metrics.ascent = tm.tmAscent;
+    metrics.weight = tm.tmWeight;
+    metrics.italic = tm.tmItalic != 0;
+    metrics.underline = tm.tmUnderlined != 0;
+    metrics.strikeOut = tm.tmStruckOut != 0;
+    metrics.face = face;
+    return true;
+}
+
 FontDescription FromLogFont(const LOGFONTA& lf) {
     FontDescription font;
     font.height = lf.lfHeight;
@@ -52,18 +67,7 @@ bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) {
     WindowDC screen(nullptr);
     if (!realised || screen.get() == nullptr) return false;
     SelectionGuard select(screen.get(), realised.get());
-    char face[81] = {};
-    TEXTMETRICA tm{};
-    if (!select.ok() || !GetTextMetricsA(screen.get(), &tm)) return false;
-    GetTextFaceA(screen.get(), sizeof face - 1, face);
-    metrics.height = tm.tmHeight;
-    metrics.ascent = tm.tmAscent;
-    metrics.weight = tm.tmWeight;
-    metrics.italic = tm.tmItalic != 0;
-    metrics.underline = tm.tmUnderlined != 0;
-    metrics.strikeOut = tm.tmStruckOut != 0;
-    metrics.face = face;
-    return true;
+    return select.ok() && SelectedFontMetrics(screen.get(), metrics);
 }
 
 FontDescription ScaledFont(const FontDescription& font, double factor) {

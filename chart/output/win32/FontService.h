@@ -10,6 +10,9 @@ namespace kv::chart {
 LOGFONTA ToLogFont(const FontDescription& font);
 FontDescription FromLogFont(const LOGFONTA& font);
 
+// The metrics and face of the font selected into dc; false when the device cannot tell.
+bool SelectedFontMetrics(HDC dc, FontMetrics& metrics);
+
 // The font realised on the screen, with the cell height scaled by factor (truncated), its weight,
 // italic, underline and strike-out, the ANSI character set and its face; the rest default.
 FontDescription ScaledFont(const FontDescription& font, double factor);

@@ -1,6 +1,7 @@
 // Fonts and text of the GDI canvas.
 #include <cstring>
 
+#include "chart/output/win32/FontService.h"
 #include "chart/output/win32/GdiCanvas.h"
 
 namespace kv::chart {
@@ -8,27 +9,6 @@ namespace kv::chart {
 namespace {
 
 constexpr std::size_t kMaxCachedFonts = 16;
-
-LOGFONTA ToLogFont(const FontDescription& f) {
-    LOGFONTA lf{};
-    lf.lfHeight = f.height;
-    lf.lfWidth = f.width;
-    lf.lfEscapement = f.escapement;
-    lf.lfOrientation = f.orientation;
-    lf.lfWeight = f.weight;
-    lf.lfItalic = f.italic;
-    lf.lfUnderline = f.underline;
-    lf.lfStrikeOut = f.strikeOut;
-    lf.lfCharSet = f.charSet;
-    lf.lfOutPrecision = f.outPrecision;
-    lf.lfClipPrecision = f.clipPrecision;
-    lf.lfQuality = f.quality;
-    lf.lfPitchAndFamily = f.pitchAndFamily;
-    static_assert(sizeof lf.lfFaceName == sizeof f.faceName, "face names of one size");
-    std::memcpy(lf.lfFaceName, f.faceName, sizeof lf.lfFaceName);
-    lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
-    return lf;
-}
 
 int Length(std::string_view text) {
     return static_cast<int>(text.size() > 0x7FFF ? 0x7FFF : text.size());
@@ -82,19 +62,8 @@ HDC GdiCanvas::MeasuringDC() {
 }
 
 FontMetrics GdiCanvas::CurrentFontMetrics() {
-    HDC dc = MeasuringDC();
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    char face[LF_FACESIZE] = {};
-    GetTextFaceA(dc, sizeof face, face);
     FontMetrics m;
-    m.height = tm.tmHeight;
-    m.ascent = tm.tmAscent;
-    m.weight = tm.tmWeight;
-    m.italic = tm.tmItalic != 0;
-    m.underline = tm.tmUnderlined != 0;
-    m.strikeOut = tm.tmStruckOut != 0;
-    m.face = face;
+    SelectedFontMetrics(MeasuringDC(), m);
     return m;
 }
 
