@@ -101,7 +101,8 @@ std::optional<std::vector<std::string>> ReadPeExportNames(const std::string& pat
     return result;
 }
 
-ExportDifference CompareExports(std::vector<std::string> actual, std::vector<std::string> expected) {
+ExportDifference CompareExports(std::vector<std::string> actual,
+                                std::vector<std::string> expected) {
     std::sort(actual.begin(), actual.end());
     std::sort(expected.begin(), expected.end());
     ExportDifference d;
