@@ -1,9 +1,14 @@
 // Redraws of a 10-series x 100-category line chart and of a 1,000-point scatter chart into a
 // 640 x 480 memory bitmap (goal: at most 2 ms each), beside their peers: the same drawing
 // recorded without GDI, the same drawing on a canvas that draws nothing (the engine's own
-// share) and bare GDI polylines of the same points (what
-// any drawing of them costs). Then the decimal separator: read from the profile per label, or
-// once per drawing.
+// share), and the bare GDI calls any drawing of the same points needs (erase, one polyline per
+// series, one marker per scatter point). Every redraw starts by erasing the bitmap, as a repaint
+// does; the erase alone is shown too. Then the decimal separator: read per label, or once per
+// drawing, and what one read costs now that the profile is read again only after it changes.
+//
+// The workloads of one chart run in turns, batch by batch, so that they all meet the machine in
+// the same state; each figure is the median of its batches.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -13,6 +18,7 @@
 #include "KvWindows.h"
 #include "chart/model/Chart.h"
 #include "chart/output/win32/GdiCanvas.h"
+#include "chart/render/DecimalSetting.h"
 #include "chart/render/Format.h"
 #include "chart/render/RecordingCanvas.h"
 
@@ -24,16 +30,32 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 const Rect kArea{1, 1, kWidth - 1, kHeight - 1};
 
-double Milliseconds(int rounds, const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
+constexpr int kBatches = 21;
+
+// Milliseconds per call of each workload: batches of rounds calls, the workloads taking turns;
+// the median batch of each.
+std::vector<double> Milliseconds(int rounds, const std::vector<std::function<void()>>& workloads) {
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    work();  // warm up: fonts, caches
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < rounds; ++i) work();
-    GdiFlush();
-    QueryPerformanceCounter(&end);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart /
-           rounds;
+    for (const auto& work : workloads) work();  // warm up: fonts, caches
+    std::vector<std::vector<double>> batches(workloads.size());
+    for (int b = 0; b < kBatches; ++b) {
+        for (std::size_t w = 0; w < workloads.size(); ++w) {
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            for (int i = 0; i < rounds; ++i) workloads[w]();
+            GdiFlush();
+            QueryPerformanceCounter(&end);
+            batches[w].push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                                 static_cast<double>(frequency.QuadPart) / rounds);
+        }
+    }
+    std::vector<double> medians;
+    for (auto& times : batches) {
+        std::nth_element(times.begin(), times.begin() + kBatches / 2, times.end());
+        medians.push_back(times[kBatches / 2]);
+    }
+    return medians;
 }
 
 std::unique_ptr<Chart> LineChart10x100() {
@@ -73,60 +95,74 @@ public:
     void Unclip() override {}
 };
 
-// The points of every series as the chart places them, for the bare-GDI peer.
-std::vector<std::vector<POINT>> PolylinesOf(Chart& chart, int series, int points) {
-    std::vector<std::vector<POINT>> lines(static_cast<std::size_t>(series));
-    for (int s = 0; s < series; ++s) {
-        for (int k = 0; k < points; ++k) {
-            lines[s].push_back(POINT{40 + k * 540 / points,
-                                     static_cast<LONG>(440 - 4 * chart.GetValue(s + 1, k + 1))});
-        }
+// The chart's series polylines and markers, where the chart puts them, for the bare-GDI peer.
+class SeriesCanvas : public NullCanvas {
+public:
+    void Polyline(const Point* points, int count) override {
+        lines.emplace_back();
+        for (int i = 0; i < count; ++i) lines.back().push_back(POINT{points[i].x, points[i].y});
     }
-    return lines;
-}
+    void Rectangle(const Rect& r) override {
+        markers.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    }
+    std::vector<std::vector<POINT>> lines;
+    std::vector<RECT> markers;
+};
 
-void Compare(const char* name, Chart& chart, int series, int points, HDC dc, int rounds) {
-    const double gdi = Milliseconds(rounds, [&] {
-        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
-        GdiCanvas canvas(dc, kArea, SurfaceKind::Control);
-        chart.Draw(canvas);
-    });
-    const double recorded = Milliseconds(rounds, [&] {
-        RecordingCanvas canvas(kArea);
-        chart.Draw(canvas);
-    });
-    const double engine = Milliseconds(rounds, [&] {
-        NullCanvas canvas;
-        chart.Draw(canvas);
-    });
-    const auto lines = PolylinesOf(chart, series, points);
-    const double bare = Milliseconds(rounds, [&] {
-        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
-        for (const auto& line : lines) Polyline(dc, line.data(), static_cast<int>(line.size()));
-    });
-    // What one marker per point alone costs as bare GDI.
-    const double markers = Milliseconds(rounds, [&] {
-        for (const auto& line : lines) {
-            for (const POINT& p : line) Rectangle(dc, p.x - 1, p.y - 1, p.x + 2, p.y + 2);
-        }
-    });
-    std::printf("%-22s bare Rectangle per point %6.3f ms\n", name, markers);
+void Compare(const char* name, Chart& chart, HDC dc, int rounds) {
+    SeriesCanvas series;
+    chart.Draw(series);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    const auto erase = [dc] { PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS); };
+    const std::vector<double> ms =
+        Milliseconds(rounds, {[&] {
+                                  erase();
+                                  GdiCanvas canvas(dc, kArea, SurfaceKind::Control);
+                                  chart.Draw(canvas);
+                              },
+                              [&] {
+                                  erase();
+                                  HGDIOBJ oldPen = SelectObject(dc, pen);
+                                  HGDIOBJ oldBrush = SelectObject(dc, brush);
+                                  for (const auto& line : series.lines)
+                                      Polyline(dc, line.data(), static_cast<int>(line.size()));
+                                  for (const RECT& r : series.markers)
+                                      Rectangle(dc, r.left, r.top, r.right, r.bottom);
+                                  SelectObject(dc, oldPen);
+                                  SelectObject(dc, oldBrush);
+                              },
+                              erase,
+                              [&] {
+                                  NullCanvas canvas;
+                                  chart.Draw(canvas);
+                              },
+                              [&] {
+                                  RecordingCanvas canvas(kArea);
+                                  chart.Draw(canvas);
+                              }});
+    DeleteObject(pen);
+    DeleteObject(brush);
     std::printf(
-        "%-22s GdiCanvas %6.3f ms | RecordingCanvas %6.3f ms | no drawing %6.3f ms | "
-        "bare Polyline %6.3f ms\n",
-        name, gdi, recorded, engine, bare);
+        "%-21s GdiCanvas %6.3f ms | bare GDI (%zu polylines, %zu markers) %6.3f ms | erase alone "
+        "%6.3f ms | no drawing %6.3f ms | RecordingCanvas %6.3f ms\n",
+        name, ms[0], series.lines.size(), series.markers.size(), ms[1], ms[2], ms[3], ms[4]);
 }
 
 void CompareSeparator(int rounds) {
-    const double perLabel = Milliseconds(rounds, [] {
-        for (int i = 0; i < 100; ++i) FormatValue(i * 0.5);
-    });
-    const double perDrawing = Milliseconds(rounds, [] {
-        DecimalSeparatorScope drawing;
-        for (int i = 0; i < 100; ++i) FormatValue(i * 0.5);
-    });
-    std::printf("%-22s read per label %7.3f ms | read once per drawing %7.3f ms\n",
-                "100 labels, separator", perLabel, perDrawing);
+    const std::vector<double> ms = Milliseconds(rounds, {[] {
+                                                             for (int i = 0; i < 100; ++i)
+                                                                 FormatValue(i * 0.5);
+                                                         },
+                                                         [] {
+                                                             DecimalSeparatorScope drawing;
+                                                             for (int i = 0; i < 100; ++i)
+                                                                 FormatValue(i * 0.5);
+                                                         },
+                                                         [] { ReadDecimalSeparatorSetting(); }});
+    std::printf(
+        "%-21s read per label %6.3f ms | read once per drawing %6.3f ms | one read %6.4f ms\n",
+        "100 labels, separator", ms[0], ms[1], ms[2]);
 }
 
 }  // namespace
@@ -145,9 +181,9 @@ int main() {
 
     auto line = LineChart10x100();
     auto scatter = Scatter1000();
-    Compare("line 10 x 100", *line, 10, 100, dc, 200);
-    Compare("scatter 1,000 points", *scatter, 1, 1000, dc, 200);
-    CompareSeparator(200);
+    Compare("line 10 x 100", *line, dc, 100);
+    Compare("scatter 1,000 points", *scatter, dc, 100);
+    CompareSeparator(100);
 
     SelectObject(dc, previous);
     DeleteObject(bitmap);

@@ -79,10 +79,8 @@ std::int64_t XSeriesOf(std::int64_t series) {
 double ScanEveryOther(const ChartData& data, std::int64_t first, bool largest) {
     double result = largest ? kNoDataMax : kNoDataMin;
     for (std::int64_t s = first; s <= data.SeriesCount(); s += 2) {
-        for (std::int64_t k = 1; k <= data.ValueCount(s); ++k) {
-            double v = data.GetValue(s, k);
+        for (double v : *data.Values(s))
             result = largest ? std::max(result, v) : std::min(result, v);
-        }
     }
     return result;
 }

@@ -71,14 +71,19 @@ bool ChartData::SetValue(std::int64_t series, std::int64_t category, double valu
 }
 
 double ChartData::GetValue(std::int64_t series, std::int64_t category) const {
-    if (!IsTableNumber(series) || series > seriesCount_) return 0.0;
-    const double* value = (*seriesValues_.Element(series))->Element(category);
+    const DynArray<double>* values = Values(series);
+    const double* value = values ? values->Element(category) : nullptr;
     return value ? *value : 0.0;
 }
 
 std::uint16_t ChartData::ValueCount(std::int64_t series) const {
-    if (!IsTableNumber(series) || series > seriesCount_) return 0;
-    return (*seriesValues_.Element(series))->Count();
+    const DynArray<double>* values = Values(series);
+    return values ? values->Count() : 0;
+}
+
+const DynArray<double>* ChartData::Values(std::int64_t series) const {
+    if (!IsTableNumber(series) || series > seriesCount_) return nullptr;
+    return seriesValues_.Element(series)->get();
 }
 
 void ChartData::RescanExtremes(bool max, bool min) {

@@ -45,6 +45,9 @@ public:
     std::uint16_t SeriesColorCount() const { return seriesColors_.Count(); }
     // Number of values held by series s (0 for a series that does not exist).
     std::uint16_t ValueCount(std::int64_t series) const;
+    // The values of series s in category order, or null for a series that does not exist: for
+    // loops over a whole series, which would otherwise check the numbers at every value.
+    const DynArray<double>* Values(std::int64_t series) const;
     double DataMax() const { return dataMax_; }
     double DataMin() const { return dataMin_; }
 

@@ -31,16 +31,8 @@ HorizontalAxisSettings HorizontalAxisOf(const Chart& chart) {
     return s;
 }
 
-double AxisMinimum(const Chart& chart, std::int32_t pixels) {
-    return AxisMinimum(ValueAxisOf(chart), pixels);
-}
-
-double AxisMaximum(const Chart& chart, std::int32_t pixels) {
-    return AxisMaximum(ValueAxisOf(chart), pixels);
-}
-
-std::int32_t WholeMinimum(const Chart& chart, const AxisFrame& frame) {
-    return Trunc(AxisMinimum(chart, frame.plot.Height()));
+std::int32_t WholeMinimum(const AxisFrame& frame) {
+    return Trunc(AxisMinimum(frame.valueAxis, frame.plot.Height()));
 }
 
 void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r) {
@@ -152,21 +144,22 @@ AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r) {
     f.area = r;
     f.plot = r;
     f.plot.top += Units(10, chart.unit);
+    f.valueAxis = ValueAxisOf(chart);
     f.first = chart.FirstX();
     f.last = chart.LastX();
     const std::int32_t h = f.plot.Height();
-    f.yAxisMin = AxisMinimum(chart, h);
-    f.yAxisMax = AxisMaximum(chart, h);
+    f.yAxisMin = AxisMinimum(f.valueAxis, h);
+    f.yAxisMax = AxisMaximum(f.valueAxis, h);
     f.xStep = chart.current.xGraduation == 0.0 ? 1.0 : chart.current.xGraduation;
     chart.ComputeScales(f.plot, f.first, f.last, f.yAxisMin, f.yAxisMax, f.xScale, f.yScale);
     ReserveHorizontalLabels(chart, canvas, f);
     f.plot.bottom -= TitleHeight(chart, canvas, chart.current.xAxisTitle);
     const std::int32_t reduced = f.plot.Height();
-    f.yStep = ValueStep(ValueAxisOf(chart), f.yAxisMin, reduced);
+    f.yStep = ValueStep(f.valueAxis, f.yAxisMin, reduced);
     f.plot.left += WidestValueLabel(chart, canvas, f);
     f.plot.left += TitleHeight(chart, canvas, chart.current.yAxisTitle);
     f.plot.right -= Trunc(f.xScale / 2);
-    f.yAxisMax = AxisMaximum(chart, reduced);
+    f.yAxisMax = AxisMaximum(f.valueAxis, reduced);
     chart.ComputeScales(f.plot, f.first, f.last, f.yAxisMin, f.yAxisMax, f.xScale, f.yScale);
     f.origin = ComputeOrigin(f.plot, f.first, f.xScale, f.yScale, f.yAxisMin, f.yAxisMax);
     return f;
@@ -198,10 +191,10 @@ void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const
 void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
     const std::int32_t h = f.plot.Height();
-    const double low = AxisMinimum(chart, h);
+    const double low = AxisMinimum(f.valueAxis, h);
     const std::int32_t wholeMin = Trunc(low);
     const double unit = chart.unit;
-    ForEachGraduation(low, AxisMaximum(chart, h), f.yStep, [&](double v, bool first) {
+    ForEachGraduation(low, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool first) {
         const std::int32_t y = ValueToY(v, f.origin.y, f.yScale, wholeMin);
         if (chart.current.horizontalGrid && !first) {
             PenScope grey(canvas, GridPen());

@@ -11,10 +11,8 @@ namespace kv::chart {
 
 ValueAxisSettings ValueAxisOf(const Chart& chart);
 HorizontalAxisSettings HorizontalAxisOf(const Chart& chart);
-double AxisMinimum(const Chart& chart, std::int32_t pixels);
-double AxisMaximum(const Chart& chart, std::int32_t pixels);
 // trunc(AxisMinimum) for the final plot height: the "whole minimum" of ValueToY.
-std::int32_t WholeMinimum(const Chart& chart, const AxisFrame& frame);
+std::int32_t WholeMinimum(const AxisFrame& frame);
 
 // Draws the title at the top or bottom of r and takes its room out of r.
 void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r);

@@ -65,7 +65,7 @@ void ColumnChart::Draw(Canvas& canvas) {
     const double w = bars.width;
     spacingInUse = Trunc(spacing);
     columnWidth = Trunc(w);
-    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    const std::int32_t wholeMin = WholeMinimum(f);
     ClipScope clip(canvas, f.plot);
     double x = f.origin.x + spacing * unit;
     ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
@@ -180,7 +180,7 @@ void Column3DChart::Draw(Canvas& canvas) {
     const BarLayout bars = LayoutBars(f, categories, n, current.columnSpacing, unit);
     spacingInUse = Trunc(bars.spacing);
     const std::int32_t gap = Trunc(bars.spacing * unit);
-    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    const std::int32_t wholeMin = WholeMinimum(f);
     for (pass = 0; pass < 2; ++pass) {
         DrawHorizontalLabels(*this, canvas, r, f);
         std::int32_t x = f.origin.x;
@@ -210,7 +210,7 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
     BrushScope wall(canvas, Brush::Solid(kWallColor));
     const std::int32_t d = Trunc(depthInUse * unit);
     const std::int32_t h = f.plot.Height();
-    const double a = AxisMinimum(*this, h);
+    const double a = AxisMinimum(f.valueAxis, h);
     const Point o = f.origin;
     const Point corners[4] = {{o.x, f.plot.top},
                               {o.x + d, f.plot.top - d},
@@ -218,7 +218,7 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
                               {o.x, f.plot.bottom}};
     canvas.Polygon(corners, 4);
     const std::int32_t e = std::min(o.x + Units(3, unit), f.plot.right);
-    ForEachGraduation(a, AxisMaximum(*this, h), f.yStep, [&](double v, bool firstValue) {
+    ForEachGraduation(a, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool firstValue) {
         const std::int32_t y = ValueToY(v, o.y, f.yScale, Trunc(a));
         const Point strip[4] = {{o.x, y}, {o.x + d, y - d}, {e + d, y - d}, {e, y}};
         canvas.Polygon(strip, 4);

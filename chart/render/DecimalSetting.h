@@ -1,4 +1,4 @@
-// The platform's decimal separator setting, read afresh on every call (posix/ and win32/).
+// The platform's decimal separator setting as it stands at the call (posix/ and win32/).
 #pragma once
 
 namespace kv::chart {

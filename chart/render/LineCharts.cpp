@@ -68,7 +68,7 @@ void LineChart::Draw(Canvas& canvas) {
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r);
     ClipScope clip(canvas, f.plot);
-    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    const std::int32_t wholeMin = WholeMinimum(f);
     for (std::int32_t s = 1; s <= data.SeriesCount(); ++s)
         DrawSeriesLine(*this, canvas, f, s, wholeMin);
 }
@@ -123,6 +123,7 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     style.markerPen = printer ? pen.Previous() : style.seriesPen;
     ClipScope clip(canvas, f.plot);
     std::vector<Point> points;
+    points.reserve(chart.data.CategoryCount());
     for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
         points.push_back(
             Point{To16(XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first)),
@@ -148,7 +149,7 @@ void ScatterChart::Draw(Canvas& canvas) {
     DecimalSeparatorScope separator;
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r);
-    const std::int32_t wholeMin = WholeMinimum(*this, f);
+    const std::int32_t wholeMin = WholeMinimum(f);
     for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2)
         DrawPair(*this, canvas, f, s, wholeMin);
 }

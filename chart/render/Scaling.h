@@ -8,6 +8,16 @@
 
 namespace kv::chart {
 
+// What the value-axis rules read from a chart.
+struct ValueAxisSettings {
+    double dataMin = 0.0;  // DataMinimum of the chart class
+    double dataMax = 0.0;  // DataMaximum of the chart class
+    bool yRangeSet = false;
+    double yMin = 0.0;
+    double yMax = 0.0;
+    double yGraduation = 0.0;  // 0 = automatic
+};
+
 // The result of one scaling pass, held for the duration of one drawing.
 struct AxisFrame {
     Rect area;  // what title and legend left of the drawing rectangle
@@ -22,16 +32,8 @@ struct AxisFrame {
     double xScale = 0.0;
     double yScale = 0.0;
     bool labelsHorizontal = true;
-};
-
-// What the value-axis rules read from a chart.
-struct ValueAxisSettings {
-    double dataMin = 0.0;  // DataMinimum of the chart class
-    double dataMax = 0.0;  // DataMaximum of the chart class
-    bool yRangeSet = false;
-    double yMin = 0.0;
-    double yMax = 0.0;
-    double yGraduation = 0.0;  // 0 = automatic
+    // Read from the chart once: its data range is a scan over every value.
+    ValueAxisSettings valueAxis;
 };
 
 // What the horizontal-axis rules read from a chart.

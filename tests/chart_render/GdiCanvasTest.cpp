@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,10 @@ public:
     Bitmap& operator=(const Bitmap&) = delete;
 
     HDC dc() const { return dc_; }
+    bool SameAs(const Bitmap& other) const {
+        GdiFlush();
+        return std::memcmp(bits_, other.bits_, sizeof *bits_ * kWidth * kHeight) == 0;
+    }
     Color Pixel(int x, int y) const {
         GdiFlush();
         const std::uint32_t v = bits_[y * kWidth + x];
@@ -221,7 +226,52 @@ TEST(GdiCanvas, MetafileRecordingMeasuresOnTheScreen) {
     DeleteMetaFile(metafile);
 }
 
+// Rectangles through the canvas give GDI's own pixels, also where the canvas fills them in one
+// blit (outline and fill of one colour), clipped or not, down to the sizes GDI treats apart.
+TEST(GdiCanvas, RectanglesGiveGdisOwnPixels) {
+    const Color red = Rgb(200, 0, 0);
+    const Rect clip{30, 30, 100, 100};
+    struct Case {
+        Rect r;
+        Color pen;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {{10, 10, 13, 13}, red, false}, {{10, 10, 12, 12}, red, false},
+        {{10, 10, 11, 11}, red, false}, {{10, 10, 11, 20}, red, false},
+        {{5, 7, 300, 200}, red, true},  {{20, 20, 60, 50}, Rgb(0, 0, 255), true},
+        {{60, 50, 20, 20}, red, false},
+    };
+    for (const Case& c : cases) {
+        Bitmap viaCanvas;
+        Bitmap viaGdi;
+        {
+            GdiCanvas canvas(viaCanvas.dc(), kArea, SurfaceKind::Control);
+            canvas.SetPen(Pen{PenStyle::Solid, 1, c.pen});
+            canvas.SetBrush(Brush::Solid(red));
+            if (c.clipped) canvas.ClipTo(clip);
+            canvas.Rectangle(c.r);
+        }
+        HDC dc = viaGdi.dc();
+        HPEN pen = CreatePen(PS_SOLID, 1, c.pen);
+        HBRUSH brush = CreateSolidBrush(red);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        if (c.clipped) IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        ::Rectangle(dc, c.r.left, c.r.top, c.r.right, c.r.bottom);
+        SelectClipRgn(dc, nullptr);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        EXPECT_TRUE(viaCanvas.SameAs(viaGdi))
+            << c.r.left << "," << c.r.top << "-" << c.r.right << "," << c.r.bottom;
+    }
+}
+
 TEST(GdiCanvas, DecimalSeparatorFromTheProfile) {
+    // Read once before the change, so a kept value would show here.
+    EXPECT_EQ(FormatValue(1234.5), "1234.5");
     WriteProfileStringA("INTL", "sDecimal", ",");
     EXPECT_EQ(FormatValue(1234.5), "1234,5");
     EXPECT_EQ(FormatPercent(33.3333, 1), "33,3%");

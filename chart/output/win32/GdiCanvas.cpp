@@ -12,6 +12,27 @@ POINT ToPoint(Point p) {
     return POINT{p.x, p.y};
 }
 
+// Whether a rectangle outlined in the colour it is filled with can be filled in one pattern
+// blit instead (the same pixels, cheaper, and scatter charts draw one per point): a
+// screen or memory context without a palette (where a brush could dither but a pen not), with
+// plain pixel coordinates and the plain copy mix.
+bool FillsLikeRectangle(HDC dc, SurfaceKind kind) {
+    if (kind != SurfaceKind::Window && kind != SurfaceKind::Control && kind != SurfaceKind::None)
+        return false;
+    int bits = 0;
+    const DWORD type = GetObjectType(dc);
+    if (type == OBJ_DC) {
+        bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    } else if (type == OBJ_MEMDC) {
+        // A memory context draws into its bitmap, whatever the screen's depth.
+        BITMAP bitmap{};
+        if (GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bitmap, &bitmap) != 0)
+            bits = bitmap.bmBitsPixel * bitmap.bmPlanes;
+    }
+    return bits >= 15 && GetMapMode(dc) == MM_TEXT && GetGraphicsMode(dc) == GM_COMPATIBLE &&
+           GetROP2(dc) == R2_COPYPEN;
+}
+
 }  // namespace
 
 GdiCanvas::GdiCanvas(HDC dc, const Rect& drawingRect, SurfaceKind kind)
@@ -22,7 +43,8 @@ GdiCanvas::GdiCanvas(HDC dc, const Rect& drawingRect, SurfaceKind kind)
       originalBrush_(GetCurrentObject(dc, OBJ_BRUSH)),
       originalFont_(GetCurrentObject(dc, OBJ_FONT)),
       pen_(kInitialPen),
-      brush_(kInitialBrush) {
+      brush_(kInitialBrush),
+      fillsLikeRectangle_(FillsLikeRectangle(dc, kind)) {
     // A fresh context's objects: the renderers' "current pen" is black and the brush white,
     // whatever the destination had selected before.
     SelectObject(dc_, GetStockObject(BLACK_PEN));
@@ -83,6 +105,13 @@ void GdiCanvas::LineTo(Point p) {
 }
 
 void GdiCanvas::Rectangle(const Rect& r) {
+    // A one-pixel pen's outline covers the rectangle's edge pixels; in the brush's colour the
+    // whole rectangle is one fill. Rectangles under 2 x 2 keep GDI's own rules.
+    if (fillsLikeRectangle_ && pen_.style == PenStyle::Solid && pen_.width <= 1 && !brush_.hollow &&
+        pen_.color == brush_.color && r.right - r.left >= 2 && r.bottom - r.top >= 2) {
+        PatBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+        return;
+    }
     ::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
 }
 

@@ -72,6 +72,8 @@ private:
     HRGN savedClip_ = nullptr;
     bool hadClip_ = false;
     bool clipped_ = false;
+    // Set when a rectangle outlined in its fill colour may be drawn as a plain fill.
+    bool fillsLikeRectangle_ = false;
 };
 
 }  // namespace kv::chart

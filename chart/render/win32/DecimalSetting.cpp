@@ -1,14 +1,64 @@
 // The user's profile decides: section "INTL", key "sDecimal", only its first character counts.
+//
+// Reading the profile costs a round trip to the registry each time (a fifth of a millisecond under
+// Wine, as much as drawing a whole line chart). Every NT system keeps the profile's [intl] section
+// in the user's "Control Panel\International" key, so the value read is kept and read again only
+// after a change notification on that key. Where the key cannot be watched, every call reads.
 #include "chart/render/DecimalSetting.h"
 
 #include "KvWindows.h"
 
 namespace kv::chart {
 
-char ReadDecimalSeparatorSetting() {
+namespace {
+
+char ReadProfile() {
     char buffer[8] = {};
     GetProfileStringA("INTL", "sDecimal", ".", buffer, sizeof buffer);
     return buffer[0] == '\0' ? '.' : buffer[0];
+}
+
+class WatchedSeparator {
+public:
+    WatchedSeparator() {
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_NOTIFY,
+                          &key_) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        changed_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    }
+    ~WatchedSeparator() {
+        if (changed_ != nullptr) CloseHandle(changed_);
+        if (key_ != nullptr) RegCloseKey(key_);
+    }
+    WatchedSeparator(const WatchedSeparator&) = delete;
+    WatchedSeparator& operator=(const WatchedSeparator&) = delete;
+
+    char Read() {
+        if (changed_ == nullptr) return ReadProfile();
+        if (!armed_ || WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0) {
+            // Armed before reading, so a change made while reading is not missed.
+            armed_ = RegNotifyChangeKeyValue(key_, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed_,
+                                             TRUE) == ERROR_SUCCESS;
+            separator_ = ReadProfile();
+        }
+        return separator_;
+    }
+
+private:
+    HKEY key_ = nullptr;
+    HANDLE changed_ = nullptr;
+    bool armed_ = false;
+    char separator_ = '.';
+};
+
+}  // namespace
+
+char ReadDecimalSeparatorSetting() {
+    // Drawing is single-threaded, as for the separator scope that calls this.
+    static WatchedSeparator separator;
+    return separator.Read();
 }
 
 }  // namespace kv::chart
