@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChartFixture.h"
 #include "KvWindows.h"
@@ -82,7 +83,11 @@ public:
         file.bfSize = file.bfOffBits + kWidth * kHeight * 4;
         std::fwrite(&file, sizeof file, 1, f);
         std::fwrite(&info, sizeof info, 1, f);
-        std::fwrite(bits_, 4, static_cast<std::size_t>(kWidth) * kHeight, f);
+        // GDI leaves the fourth byte 0; written opaque, so that viewers which read it as alpha
+        // (ImageMagick does) show the picture.
+        std::vector<std::uint32_t> opaque(bits_, bits_ + kWidth * kHeight);
+        for (std::uint32_t& pixel : opaque) pixel |= 0xFF000000u;
+        std::fwrite(opaque.data(), 4, opaque.size(), f);
         std::fclose(f);
     }
 
