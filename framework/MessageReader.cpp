@@ -52,16 +52,19 @@ bool HasFormat(ByteSource& source) {
     return (header[2] | header[3] << 8) == kMessageFileFormat;
 }
 
+// A length that claims more bytes than the file still holds gives the bytes that are there; only
+// a text of which nothing at all is left fails the lookup.
 bool ReadText(ByteSource& source, char* buffer, std::size_t size) {
     std::uint32_t length = 0;
     if (!ReadWord32(source, length)) return false;
     const std::uint32_t count = length < size ? length : static_cast<std::uint32_t>(size);
-    if (!ReadExact(source, buffer, count)) {
+    std::uint32_t got = 0;
+    if (!source.Read(buffer, count, &got) || got > count || (count > 0 && got == 0)) {
         buffer[0] = '\0';
         return false;
     }
     // The stored text carries its own 0, but a file may lie: the end is placed here too.
-    buffer[count < size ? count : size - 1] = '\0';
+    buffer[got < size ? got : size - 1] = '\0';
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "framework/Messages.h"
 
 #include "fileservices/FileLayer.h"
+#include "fileservices/core/LayerState.h"
 
 namespace kv {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class LayerFile final : public ByteSource {
 public:
     explicit LayerFile(const char* path) {
-        if (!WF_bOpenFile(path, kWfRead | kWfOthersRead, &handle_)) handle_ = -1;
+        if (!fileservices::OpenRegularFile(path, &handle_)) handle_ = -1;
     }
     ~LayerFile() override {
         if (handle_ != -1) WF_bCloseFile(handle_);

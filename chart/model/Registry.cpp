@@ -11,9 +11,11 @@ char Capital(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// A chart keeps its name cut to the longest text it stores: a longer name given to any command
+// is cut the same way before it is compared, or that chart could never be reached again.
 bool SameName(const std::string& chartName, const char* name) {
     std::size_t i = 0;
-    for (; name[i] != '\0'; ++i) {
+    for (; i < kMaxTextLength && name[i] != '\0'; ++i) {
         if (i >= chartName.size() || Capital(chartName[i]) != Capital(name[i])) return false;
     }
     return i == chartName.size();

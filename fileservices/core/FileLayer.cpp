@@ -28,7 +28,7 @@ OpenSpec SpecFromMode(std::uint16_t mode) {
     return spec;
 }
 
-WfBool OpenWithMode(const char* path, std::uint16_t mode, WfHandle* outHandle) {
+WfBool OpenWithSpec(const char* path, const OpenSpec& spec, WfHandle* outHandle) {
     WfHandle unused;
     WfHandle& handle = outHandle ? *outHandle : unused;
     handle = -1;
@@ -36,20 +36,23 @@ WfBool OpenWithMode(const char* path, std::uint16_t mode, WfHandle* outHandle) {
         RecordError(kErrorInvalidParameter);
         return 0;
     }
+    // Checked before the system is asked: a create would already have emptied the file.
+    if (!gTable || !gTable->HasFreeSlot()) {
+        RecordError(gTable ? kErrorTooManyOpenFiles : kErrorInvalidFunction);
+        return 0;
+    }
     WfSysHandle system = -1;
-    if (const std::uint32_t error = System().Open(path, SpecFromMode(mode), &system)) {
+    if (const std::uint32_t error = System().Open(path, spec, &system)) {
         RecordError(error);
         return 0;
     }
-    const WfHandle slot = gTable ? gTable->Take(system) : WfHandle{-1};
-    if (slot == -1) {
-        // Every slot taken: the file must not stay open behind the caller's back.
-        System().Close(system);
-        return 0;
-    }
-    handle = slot;
+    handle = gTable->Take(system);
     ClearError();
     return 1;
+}
+
+WfBool OpenWithMode(const char* path, std::uint16_t mode, WfHandle* outHandle) {
+    return OpenWithSpec(path, SpecFromMode(mode), outHandle);
 }
 
 bool MustRetryRead(std::uint32_t error, std::uint32_t requested, std::uint32_t total) {
@@ -84,6 +87,12 @@ bool ShareCompat() {
     return gShareCompat != 0;
 }
 
+WfBool OpenRegularFile(const char* path, WfHandle* outHandle) {
+    OpenSpec spec = SpecFromMode(kWfRead | kWfOthersRead | kWfMustExist);
+    spec.regularOnly = true;
+    return Guarded<WfBool>(0, [&] { return OpenWithSpec(path, spec, outHandle); });
+}
+
 SystemFiles& System() {
     return gSystem ? *gSystem : PlatformSystemFiles();
 }
@@ -105,14 +114,20 @@ WfBool KV_WFAPI WF_bInitModule(std::int32_t handleCount, std::int32_t, const cha
     // A first call that could not allocate leaves the count raised; any later call tries again.
     if (!gTable) {
         gTable = new (std::nothrow) HandleTable();
-        if (!gTable) return 0;
+        if (!gTable) {
+            RecordError(kErrorNotEnoughMemory);
+            return 0;
+        }
         SetSystemHandleCount(handleCount);
     }
     return 1;
 }
 
 WfBool KV_WFAPI WF_bFinModule(void) {
-    if (gInitCount == 0) return 0;
+    if (gInitCount == 0) {
+        RecordError(kErrorInvalidFunction);
+        return 0;
+    }
     if (--gInitCount == 0) {
         // Files still open stay open: their system handles belong to the host from here on.
         delete gTable;
@@ -162,13 +177,21 @@ WfBool KV_WFAPI WF_bWriteFile(WfHandle handle, const void* buffer, std::uint32_t
         RecordError(error);
         return 0;
     }
+    // A file that takes fewer bytes than it was given has no room for the rest.
+    if (done != count) {
+        RecordError(kErrorDiskFull);
+        return 0;
+    }
     ClearError();
-    return done == count;
+    return 1;
 }
 
 WfBool KV_WFAPI WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_t origin,
                              std::uint32_t* outPosition) {
-    if (origin < kWfSeekStart || origin > kWfSeekEnd) return 0;
+    if (origin < kWfSeekStart || origin > kWfSeekEnd) {
+        RecordError(kErrorInvalidParameter);
+        return 0;
+    }
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
     std::uint32_t position = 0;
@@ -182,6 +205,7 @@ WfBool KV_WFAPI WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_
 }
 
 WfBool KV_WFAPI WF_bSeekFileEx(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+    RecordError(kErrorCallNotImplemented);
     return 0;
 }
 
@@ -207,6 +231,7 @@ WfBool KV_WFAPI WF_bFlushFile(WfHandle) {
 }
 
 WfBool KV_WFAPI WF_bFileSizeEx(std::int32_t, std::int32_t) {
+    RecordError(kErrorCallNotImplemented);
     return 0;
 }
 

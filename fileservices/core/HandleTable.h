@@ -22,6 +22,7 @@ public:
     // Moves the first free slot to the front of the open list and stores the system handle in
     // it; -1 when every slot is taken.
     WfHandle Take(WfSysHandle system);
+    bool HasFreeSlot() const { return entries_[kFreeHead].next != kFreeHead; }
     // Moves an open slot back to the front of the free list, so it is the next one taken.
     bool Release(WfHandle handle);
     // The slot's system handle; -1 for a free slot or an index outside the slots.

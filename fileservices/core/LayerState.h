@@ -23,6 +23,10 @@ std::int32_t LastError();
 
 bool ShareCompat();
 
+// Opens an existing file for reading, as WF_bOpenFile with read access and others allowed to
+// read, but only a regular disk file: reading a device or a pipe could wait for ever.
+WfBool OpenRegularFile(const char* path, WfHandle* outHandle);
+
 // Runs fn and turns any C++ exception into the given failure result, so none reaches the host.
 template <typename Result, typename Fn>
 Result Guarded(Result failure, Fn&& fn) noexcept {

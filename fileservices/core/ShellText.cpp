@@ -96,6 +96,45 @@ int FilterIndex(const char* filter, const char* extension) {
     return 1;
 }
 
+const char* DialogDirectory(const char* directory) {
+    return directory && std::strlen(directory) <= kMaxDialogDirectory ? directory : nullptr;
+}
+
+namespace {
+
+// The extension the dialog would take from a pattern list: after the last '.' of its first
+// pattern.
+std::size_t FirstPatternExtensionLength(const std::string& patterns) {
+    const std::string first = patterns.substr(0, patterns.find(';'));
+    const std::size_t dot = first.rfind('.');
+    return dot == std::string::npos ? 0 : first.size() - dot - 1;
+}
+
+bool PatternExtensionsFit(const char* filter) {
+    const std::string text = filter ? filter : "";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t descriptionEnd = text.find('\n', at);
+        if (descriptionEnd == std::string::npos) break;
+        const std::size_t patternsEnd = text.find('\n', descriptionEnd + 1);
+        const std::string patterns =
+            text.substr(descriptionEnd + 1, patternsEnd == std::string::npos
+                                                ? std::string::npos
+                                                : patternsEnd - descriptionEnd - 1);
+        if (FirstPatternExtensionLength(patterns) > kMaxDialogExtension) return false;
+        if (patternsEnd == std::string::npos) break;
+        at = patternsEnd + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* DialogExtension(const char* filter, const char* extension) {
+    if (!extension || std::strlen(extension) > kMaxDialogExtension) return nullptr;
+    return PatternExtensionsFit(filter) ? extension : nullptr;
+}
+
 ChosenPath SplitChosenPath(const std::string& path) {
     ChosenPath parts;
     const std::size_t slash = path.find_last_of("\\/");

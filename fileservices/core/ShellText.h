@@ -41,6 +41,19 @@ bool ParseKeyPath(const std::string& path, KeyPath* out);
 // is null; 0 for an empty filter.
 int FilterIndex(const char* filter, const char* extension);
 
+// The system's file dialog copies the texts it is given into fixed buffers of 260 characters
+// without checking: the initial directory, with "\*" appended, and the chosen path with "." and
+// an extension appended (the default one, or the first pattern's of the selected filter entry).
+// Texts that could overrun those buffers are not handed to it. The title and the filter's
+// descriptions it keeps in memory of their own size: those go whole.
+constexpr std::size_t kMaxDialogDirectory = 257;
+constexpr std::size_t kMaxDialogExtension = 16;
+// The directory when it fits the dialog, else null: the dialog then opens where it usually does.
+const char* DialogDirectory(const char* directory);
+// The default extension when it, and the extension of every entry's first pattern, is short
+// enough for the dialog to append; else null, and the dialog appends no extension at all.
+const char* DialogExtension(const char* filter, const char* extension);
+
 // A chosen path cut into its directory (no trailing separator), its name without extension and
 // its extension without the dot.
 struct ChosenPath {

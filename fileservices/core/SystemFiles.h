@@ -11,12 +11,17 @@ namespace kv::fileservices {
 
 // Win32 error codes the layer itself produces or tests for, the same on every platform.
 enum : std::uint32_t {
+    kErrorInvalidFunction = 1,
     kErrorFileNotFound = 2,
+    kErrorTooManyOpenFiles = 4,
     kErrorAccessDenied = 5,
     kErrorInvalidHandle = 6,
+    kErrorNotEnoughMemory = 8,
     kErrorSharingViolation = 32,
     kErrorFileExists = 80,
     kErrorInvalidParameter = 87,
+    kErrorDiskFull = 112,
+    kErrorCallNotImplemented = 120,
     kErrorSignalPending = 162,
     kErrorIoPending = 997,
 };
@@ -27,6 +32,9 @@ struct OpenSpec {
     bool othersRead = false;
     bool othersWrite = false;
     bool mustExist = false;  // else create, or empty an existing file
+    // Anything but a regular disk file (a device, a pipe, a FIFO) is refused with access
+    // denied, and opening it must not wait for a peer.
+    bool regularOnly = false;
 };
 
 class SystemFiles {

@@ -45,13 +45,27 @@ int Descriptor(WfSysHandle file) {
     return static_cast<int>(file);
 }
 
+// True for a regular file, which then reads blocking again; anything else is closed.
+bool KeepRegular(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
 class PosixSystemFiles final : public SystemFiles {
 public:
     std::uint32_t Open(const char* path, const OpenSpec& spec, WfSysHandle* out) override {
         int flags = spec.read && spec.write ? O_RDWR : spec.write ? O_WRONLY : O_RDONLY;
         if (!spec.mustExist) flags |= O_CREAT | O_TRUNC;
+        // Without O_NONBLOCK, opening a FIFO waits for a writer.
+        if (spec.regularOnly) flags |= O_NONBLOCK;
         const int fd = ::open(path, flags | O_CLOEXEC, 0666);
         if (fd < 0) return LastErrno();
+        if (spec.regularOnly && !KeepRegular(fd)) return kErrorAccessDenied;
         *out = fd;
         return 0;
     }

@@ -92,26 +92,45 @@ std::string RootOrCurrent(const char* path) {
     return current.empty() ? current : RootOfPath(current.c_str());
 }
 
+// The root of the path, or of the current directory; on failure the reason is recorded.
+std::string RootOrFail(const char* path) {
+    const std::string root = RootOrCurrent(path);
+    if (root.empty()) RecordError(GetLastError() ? GetLastError() : ERROR_INVALID_DRIVE);
+    return root;
+}
+
+// A share asked directly, then through a borrowed letter; the direct query's error is the one
+// kept, as it says what is wrong with the share itself.
+bool QueryShare(const std::string& root, const char* password, std::uint16_t kind,
+                DiskFigures* figures) {
+    if (QueryRoot(root.c_str(), kind, figures)) return true;
+    const DWORD error = GetLastError();
+    if (QueryThroughLetter(root, password, figures)) return true;
+    RecordError(error ? error : ERROR_BAD_NETPATH);
+    return false;
+}
+
 WfBool InfoDisk(const char* path, const char* password, std::uint16_t kind, double* outValue) {
     double unused;
     double& value = outValue ? *outValue : unused;
     value = kNoValue;
-    const std::string root = RootOrCurrent(path);
+    const std::string root = RootOrFail(path);
     if (root.empty()) return 0;
     DiskFigures figures;
     ErrorModeGuard quiet;
     if (IsNetworkRoot(root)) {
-        if (!QueryRoot(root.c_str(), kind, &figures) &&
-            !QueryThroughLetter(root, password, &figures)) {
-            return 0;
-        }
+        if (!QueryShare(root, password, kind, &figures)) return 0;
     } else {
         const char letter = UpperLetter(root[0]);
-        if (letter < 'A' || letter > 'Z') return -1;
+        if (letter < 'A' || letter > 'Z') {
+            RecordError(ERROR_INVALID_DRIVE);
+            return -1;
+        }
         const char driveRoot[] = {letter, ':', '\\', '\0'};
-        if (!QueryRoot(driveRoot, kind, &figures)) return 0;
+        if (!QueryRoot(driveRoot, kind, &figures)) return RecordOutcome(FALSE);
     }
     value = ValueOfKind(figures, kind);
+    ClearError();
     return 1;
 }
 
@@ -145,18 +164,28 @@ WfBool KV_WFAPI WF_bUNCDiskFreeEx(const char* path, const char* password, std::u
     return WF_bInfoDisk(path, password, kind, outValue);
 }
 
-WfBool KV_WFAPI WF_bUNCGetDrive(char* outRoot, std::uint16_t) {
+WfBool KV_WFAPI WF_bUNCGetDrive(char* outRoot, std::uint16_t size) {
     return Guarded<WfBool>(0, [&] {
+        if (!ArgumentGiven(outRoot)) return 0;
+        // A size of 0 is what callers that predate the size pass: the root's own limit holds.
+        const std::size_t capacity = size != 0 ? size : kMaxPath + 1;
         const std::string root = CurrentDriveOrShare();
-        if (root.empty() || !outRoot) return 0;
-        CopyText(outRoot, kMaxPath + 1, root.c_str());
+        if (root.empty()) return RecordOutcome(FALSE);
+        // A cut root would name another place: a buffer that is too small gets nothing.
+        if (root.size() >= capacity) {
+            outRoot[0] = '\0';
+            RecordError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        CopyText(outRoot, capacity, root.c_str());
+        ClearError();
         return 1;
     });
 }
 
 WfBool KV_WFAPI WF_bUNCSetDrive(const char* path) {
     return Guarded<WfBool>(0, [&] {
-        const std::string root = RootOrCurrent(path);
+        const std::string root = RootOrFail(path);
         if (root.empty()) return 0;
         if (!IsNetworkRoot(root)) return WF_bSetDrive(root[0]);
         ErrorModeGuard quiet;
@@ -166,10 +195,10 @@ WfBool KV_WFAPI WF_bUNCSetDrive(const char* path) {
 
 WfBool KV_WFAPI WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size) {
     return Guarded<WfBool>(0, [&] {
-        const std::string root = RootOrCurrent(path);
+        const std::string root = RootOrFail(path);
         if (root.empty()) return 0;
         if (!IsNetworkRoot(root)) return WF_bGetCurDir(root[0], buffer, size);
-        if (!buffer || size == 0) return 0;
+        if (!ArgumentGiven(size != 0 ? buffer : nullptr)) return 0;
         CurrentDirectoryGuard back;
         ErrorModeGuard quiet;
         if (!SetCurrentDirectoryA(root.c_str())) return RecordOutcome(FALSE);

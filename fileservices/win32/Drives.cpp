@@ -86,13 +86,13 @@ WfBool SetCurDir(char* path) {
 }
 
 WfBool CreateDir(const char* path) {
-    if (!path) return 0;
+    if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
     const DWORD needed = GetFullPathNameA(path, 0, nullptr, nullptr);
-    if (needed == 0) return 0;
+    if (needed == 0) return RecordOutcome(FALSE);
     std::string full(needed, '\0');
     const DWORD length = GetFullPathNameA(path, needed, &full[0], nullptr);
-    if (length == 0 || length >= needed) return 0;
+    if (length == 0 || length >= needed) return RecordOutcome(FALSE);
     full.resize(length);
     SECURITY_ATTRIBUTES security = {sizeof security, nullptr, FALSE};
     return RecordOutcome(CreateDirectoryA(full.c_str(), &security));

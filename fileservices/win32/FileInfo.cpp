@@ -3,6 +3,7 @@
 #include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
+#include "fileservices/core/PackedTime.h"
 #include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
 #include "fileservices/win32/TimeConversion.h"
@@ -28,11 +29,20 @@ DWORD SystemAttributes(std::uint16_t host) {
     return settable ? settable : FILE_ATTRIBUTE_NORMAL;
 }
 
+// The one directory entry a path names; on failure the reason is recorded (these callers leave
+// the last error alone when they succeed).
 bool FindOneEntry(const char* path, WIN32_FIND_DATAA* entry) {
-    if (!path || HasWildcards(path)) return false;
+    if (!PathGiven(path)) return false;
+    if (HasWildcards(path)) {
+        RecordError(ERROR_INVALID_NAME);
+        return false;
+    }
     ErrorModeGuard quiet;
     const HANDLE search = FindFirstFileA(path, entry);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    if (search == INVALID_HANDLE_VALUE) {
+        RecordError(GetLastError());
+        return false;
+    }
     FindClose(search);
     return true;
 }
@@ -68,7 +78,9 @@ WfBool KV_WFAPI WF_bCommitFile(WfHandle handle) {
 
 std::uint32_t KV_WFAPI WF_dwFileSize(const char* path) {
     WIN32_FIND_DATAA entry;
-    if (!FindOneEntry(path, &entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!FindOneEntry(path, &entry)) return 0xFFFFFFFFu;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RecordError(ERROR_ACCESS_DENIED);  // what opening a directory as a file answers
         return 0xFFFFFFFFu;
     }
     return entry.nFileSizeLow;
@@ -123,6 +135,10 @@ WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
         time->second = current.second;
     }
     if (keepDate && keepTime) return 1;
+    if (!FitsPackedDateTime(*time)) {
+        RecordError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     ErrorModeGuard quiet;
     FILETIME utc;
     if (!FileTimeFromDateTime(*time, &utc)) return RecordOutcome(FALSE);
@@ -131,7 +147,11 @@ WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
 
 WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
     WIN32_FIND_DATAA entry;
-    if (!FindOneEntry(path, &entry) || IsBefore1970(entry.ftLastWriteTime)) return 0;
+    if (!FindOneEntry(path, &entry)) return 0;
+    if (IsBefore1970(entry.ftLastWriteTime)) {
+        RecordError(ERROR_INVALID_DATA);
+        return 0;
+    }
     ErrorModeGuard quiet;
     WF_stDATETIME local;
     if (!LocalDateTimeFromFileTime(entry.ftLastWriteTime, &local)) return RecordOutcome(FALSE);

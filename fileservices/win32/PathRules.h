@@ -17,18 +17,23 @@ inline bool HasWildcards(const char* path) {
     return std::strpbrk(path, "?*") != nullptr;
 }
 
-// A null path is refused the way the system refuses a bad parameter, before any call is made.
-inline bool PathGiven(const char* path) {
-    if (path) return true;
+// A null argument is refused the way the system refuses a bad parameter, before any call is made.
+inline bool ArgumentGiven(const void* argument) {
+    if (argument) return true;
     RecordError(ERROR_INVALID_PARAMETER);
     return false;
+}
+inline bool PathGiven(const char* path) {
+    return ArgumentGiven(path);
 }
 
 // The usual ending of a system call: 1 and the last error cleared, or 0 with the system's error
 // recorded.
 inline WfBool RecordOutcome(BOOL ok) {
     if (!ok) {
-        RecordError(GetLastError());
+        // A failure must never read as "no error", even where the system forgot to say why.
+        const DWORD error = GetLastError();
+        RecordError(error ? error : ERROR_GEN_FAILURE);
         return 0;
     }
     ClearError();

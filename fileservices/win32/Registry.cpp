@@ -23,10 +23,8 @@ HKEY PredefinedRoot(int index) {
 class RegistryKey {
 public:
     RegistryKey(const KeyPath& path, REGSAM access) {
-        if (RegOpenKeyExA(PredefinedRoot(path.root), path.subkey.c_str(), 0, access, &key_) !=
-            ERROR_SUCCESS) {
-            key_ = nullptr;
-        }
+        error_ = RegOpenKeyExA(PredefinedRoot(path.root), path.subkey.c_str(), 0, access, &key_);
+        if (error_ != ERROR_SUCCESS) key_ = nullptr;
     }
     ~RegistryKey() {
         if (key_) RegCloseKey(key_);
@@ -34,16 +32,22 @@ public:
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
     HKEY get() const { return key_; }
+    // Why the key could not be opened.
+    std::uint32_t error() const { return static_cast<std::uint32_t>(error_); }
 
 private:
     HKEY key_ = nullptr;
+    LONG error_ = ERROR_SUCCESS;
 };
 
 WfBool QueryValue(const char* keyPath, const char* valueName, std::uint32_t* outType,
                   char* outBuffer) {
     if (outBuffer) std::memset(outBuffer, 0, kQueryBufferSize);
     KeyPath path;
-    if (!keyPath || !outBuffer || !ParseKeyPath(keyPath, &path)) return 0;
+    if (!keyPath || !outBuffer || !ParseKeyPath(keyPath, &path)) {
+        RecordError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     RegistryKey key(path, KEY_QUERY_VALUE);
     // A missing key reads as an empty value: the host cannot tell the two apart.
     if (!key.get()) return 1;
@@ -58,11 +62,23 @@ WfBool QueryValue(const char* keyPath, const char* valueName, std::uint32_t* out
 WfBool SetValue(const char* keyPath, const char* valueName, const void* data, std::uint32_t size,
                 std::uint32_t type) {
     KeyPath path;
-    if (!keyPath || !ParseKeyPath(keyPath, &path)) return 0;
+    if (!keyPath || !ParseKeyPath(keyPath, &path)) {
+        RecordError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     RegistryKey key(path, KEY_SET_VALUE);
-    if (!key.get()) return 0;
-    return RegSetValueExA(key.get(), valueName, 0, type, static_cast<const BYTE*>(data), size) ==
-           ERROR_SUCCESS;
+    if (!key.get()) {
+        RecordError(key.error());
+        return 0;
+    }
+    const LONG result =
+        RegSetValueExA(key.get(), valueName, 0, type, static_cast<const BYTE*>(data), size);
+    if (result != ERROR_SUCCESS) {
+        RecordError(static_cast<std::uint32_t>(result));
+        return 0;
+    }
+    ClearError();
+    return 1;
 }
 
 }  // namespace

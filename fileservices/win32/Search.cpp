@@ -54,6 +54,7 @@ WfBool NextMatch(WF_stFIND* find) {
             found = FindNextFileA(SearchHandle(*find), &entry);
         }
         if (!found) {
+            RecordError(GetLastError());  // no more files, or why the entry could not be read
             FindClose(SearchHandle(*find));
             find->search = kClosedSearch;
             return 0;
@@ -76,6 +77,7 @@ WfBool VolumeLabel(const char* pattern, WF_stFIND* find) {
     char label[MAX_PATH + 1] = {};
     ErrorModeGuard quiet;
     if (!GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) {
+        RecordError(GetLastError());
         return 0;
     }
     CopyText(find->name, sizeof find->name, label);
@@ -88,7 +90,7 @@ WfBool VolumeLabel(const char* pattern, WF_stFIND* find) {
 extern "C" {
 
 WfBool KV_WFAPI WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_t filter) {
-    if (!find) return 0;
+    if (!ArgumentGiven(find)) return 0;
     find->filter = filter;
     if (filter == 8 || filter == 9) return VolumeLabel(pattern, find);
     if (!PathGiven(pattern)) {
@@ -112,12 +114,20 @@ WfBool KV_WFAPI WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_
 }
 
 WfBool KV_WFAPI WF_bFindNext(WF_stFIND* find) {
-    if (!find || find->search == kLabelRecord || find->search == kClosedSearch) return 0;
+    if (!ArgumentGiven(find)) return 0;
+    if (find->search == kLabelRecord || find->search == kClosedSearch) {
+        RecordError(ERROR_NO_MORE_FILES);
+        return 0;
+    }
     return NextMatch(find);
 }
 
 WfBool KV_WFAPI WF_bFindClose(WF_stFIND* find) {
-    if (!find || find->search == kLabelRecord) return 0;
+    if (!ArgumentGiven(find)) return 0;
+    if (find->search == kLabelRecord) {
+        RecordError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
     if (find->search == kClosedSearch) return 1;
     FindClose(SearchHandle(*find));
     find->search = kClosedSearch;

@@ -129,20 +129,23 @@ WfBool SelectFile(const char* moduleName, char* directory, const char* filter, c
     dialog.nFilterIndex = FilterIndex(filter, defaultExtension);
     dialog.lpstrFile = chosen;
     dialog.nMaxFile = kMaxPath;
-    dialog.lpstrInitialDir = directory ? initialDirectory.c_str() : nullptr;
+    dialog.lpstrInitialDir = directory ? DialogDirectory(initialDirectory.c_str()) : nullptr;
     dialog.lpstrTitle = title;
-    dialog.lpstrDefExt = defaultExtension ? extension.c_str() : nullptr;
+    dialog.lpstrDefExt = defaultExtension ? DialogExtension(filter, extension.c_str()) : nullptr;
     dialog.Flags = DialogFlags(flags);
     if (flags & kHook) dialog.lpfnHook = SelectionHook;
 
     const BOOL ok = (flags & kSave) ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
     if (!ok) {
-        CommDlgExtendedError();  // no detail is reported to the host
+        // The dialog's own error numbers mean nothing to the host; a cancel says so, anything
+        // else is a failure of the dialog.
+        RecordError(CommDlgExtendedError() == 0 ? ERROR_CANCELLED : ERROR_GEN_FAILURE);
         ClearOutputs(out);
         return 0;
     }
     chosen[kMaxPath] = '\0';
     WriteOutputs(chosen, flags, out);
+    ClearError();
     return 1;
 }
 

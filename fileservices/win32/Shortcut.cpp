@@ -103,8 +103,14 @@ WfBool CreateShortcut(const char* folderName, std::int32_t kind, const char* lin
         const std::wstring name = Wide(LinkFileName(folderName, kind, linkName));
         result = file->Save(name.c_str(), TRUE);
     }
-    if (FAILED(result)) SetLastError(static_cast<DWORD>(result));
-    return SUCCEEDED(result) ? 1 : 0;
+    if (FAILED(result)) {
+        // Both readers of the reason get it: the system's last error and the layer's.
+        SetLastError(static_cast<DWORD>(result));
+        RecordError(static_cast<DWORD>(result));
+        return 0;
+    }
+    ClearError();
+    return 1;
 }
 
 }  // namespace

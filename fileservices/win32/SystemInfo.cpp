@@ -1,6 +1,9 @@
 // The Windows version class, the size of a text in the menu font, and help files.
 #include "KvWindows.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/win32/PathRules.h"
+
+using namespace kv::fileservices;
 
 namespace {
 
@@ -70,7 +73,9 @@ WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::in
     RECT bounds = {0, 0, 0, 0};
     if (screen.get() && text) {
         SelectedFont font(screen.get(), CreateMenuFont());
-        DrawTextA(screen.get(), text, -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+        // Measured as one line with its '&' prefixes, the way a menu shows it. No vertical
+        // centring: centred in an empty rectangle, the measured box loses half its height.
+        DrawTextA(screen.get(), text, -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
     }
     if (outWidth) *outWidth = static_cast<std::int16_t>(bounds.right - bounds.left);
     if (outHeight) *outHeight = static_cast<std::int16_t>(bounds.bottom - bounds.top);
@@ -79,7 +84,7 @@ WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::in
 
 WfBool KV_WFAPI WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
                             std::uintptr_t data) {
-    return WinHelpA(static_cast<HWND>(window), helpFile, command, data);
+    return RecordOutcome(WinHelpA(static_cast<HWND>(window), helpFile, command, data));
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/TextCopy.h"
 #include "fileservices/win32/ErrorModeGuard.h"
+#include "fileservices/win32/PathRules.h"
 
 using namespace kv::fileservices;
 
@@ -27,20 +28,25 @@ const char* QueryString(std::vector<char>& block, const char* subBlock) {
     return static_cast<const char*>(value);
 }
 
+WfBool Refuse(std::uint32_t error) {
+    RecordError(error);
+    return 0;
+}
+
 WfBool GetInfo(const char* path, const char* itemName, char* buffer, std::uint32_t size) {
-    if (!path || !itemName || !buffer || size == 0) return 0;
-    if (std::strlen(itemName) > kMaxItemName) return 0;
+    if (!path || !itemName || !buffer || size == 0) return Refuse(ERROR_INVALID_PARAMETER);
+    if (std::strlen(itemName) > kMaxItemName) return Refuse(ERROR_INVALID_PARAMETER);
     ErrorModeGuard quiet;
     DWORD ignored = 0;
     const DWORD blockSize = GetFileVersionInfoSizeA(path, &ignored);
-    if (blockSize == 0) return 0;
+    if (blockSize == 0) return RecordOutcome(FALSE);
     std::vector<char> block(blockSize, 0);
-    if (!GetFileVersionInfoA(path, 0, blockSize, block.data())) return 0;
+    if (!GetFileVersionInfoA(path, 0, blockSize, block.data())) return RecordOutcome(FALSE);
     void* translations = nullptr;
     UINT length = 0;
     if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translations, &length) ||
         length < sizeof(Translation)) {
-        return 0;
+        return Refuse(ERROR_RESOURCE_TYPE_NOT_FOUND);
     }
     const Translation first = *static_cast<const Translation*>(translations);
     char subBlock[96];
@@ -51,8 +57,9 @@ WfBool GetInfo(const char* path, const char* itemName, char* buffer, std::uint32
         std::snprintf(subBlock, sizeof subBlock, "\\StringFileInfo\\040904E4\\%s", itemName);
         value = QueryString(block, subBlock);
     }
-    if (!value) return 0;
+    if (!value) return Refuse(ERROR_RESOURCE_NAME_NOT_FOUND);
     CopyText(buffer, size, value);
+    ClearError();
     return 1;
 }
 

@@ -30,6 +30,11 @@ public:
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
         }
         if (file == INVALID_HANDLE_VALUE) return LastSystemError();
+        // A serial port, the console or a pipe opens like a file but may never answer a read.
+        if (spec.regularOnly && GetFileType(file) != FILE_TYPE_DISK) {
+            CloseHandle(file);
+            return ERROR_ACCESS_DENIED;
+        }
         *out = reinterpret_cast<WfSysHandle>(file);
         return 0;
     }

@@ -90,7 +90,7 @@ std::int32_t RunMain(const JniCalls& jni, _stKRPARAM& param) {
     // The name goes to the VM as given: the runtime decides what it accepts.
     jni::jclass cls = jni.FindClass(ArgText(&param, 1));
     if (cls == nullptr) {
-        jni.ClearException(false);
+        jni.ClearClassFailure();
         return kMsgNoClass;
     }
     jni::jmethodID method = jni.GetStaticMethodID(cls, "main", kMainSignature);
@@ -113,7 +113,9 @@ std::int32_t RunMain(const JniCalls& jni, _stKRPARAM& param) {
 
 std::int32_t LoadJava(_stKRPARAM& param) {
     JavaModule* module = JavaModuleOf(&param);
-    if (module == nullptr) {
+    // The load has one syntax: any other number is refused before anything is loaded, without an
+    // error block, as the execute command refuses its unknown ones.
+    if (module == nullptr || param.syntax != 0) {
         return 0;
     }
     if (module->java.vm != nullptr) {

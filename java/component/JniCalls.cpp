@@ -56,4 +56,25 @@ bool JniCalls::ClearException(bool describe) const {
     return true;
 }
 
+void JniCalls::ClearClassFailure() const {
+    const jthrowable pending =
+        Function<ExceptionOccurredFn>(env_, JniSlot::ExceptionOccurred)(env_);
+    if (pending == nullptr) {
+        return;
+    }
+    // No other JNI call is allowed while the exception is pending: it is cleared, looked at and,
+    // when worth telling, thrown again for the VM to describe.
+    Function<ExceptionClearFn>(env_, JniSlot::ExceptionClear)(env_);
+    const jclass missing = FindClass("java/lang/NoClassDefFoundError");
+    if (missing == nullptr) {
+        ClearException(false);
+    }
+    const bool isMissing =
+        missing != nullptr &&
+        Function<IsInstanceOfFn>(env_, JniSlot::IsInstanceOf)(env_, pending, missing) != 0;
+    if (!isMissing && Function<ThrowFn>(env_, JniSlot::Throw)(env_, pending) == kOk) {
+        ClearException(true);
+    }
+}
+
 }  // namespace kv::java

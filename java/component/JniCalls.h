@@ -20,6 +20,10 @@ public:
     void PopLocalFrame() const;
     // A pending exception, described on standard error when `describe`, then cleared.
     bool ClearException(bool describe) const;
+    // After a failed FindClass: a class that is simply not there is no news, but anything else
+    // (its static initialiser threw, its class file is of a newer version) is described on
+    // standard error, as an exception of main is. The exception is cleared either way.
+    void ClearClassFailure() const;
 
 private:
     jni::JniEnv* env_;

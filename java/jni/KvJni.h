@@ -101,12 +101,14 @@ using CreateJavaVMFn = jint(KV_JNICALL*)(JavaVM** vm, void** env, void* args);
 // Indices into the environment's function table.
 enum class JniSlot : int {
     FindClass = 6,
+    Throw = 13,
     ExceptionOccurred = 15,
     ExceptionDescribe = 16,
     ExceptionClear = 17,
     PushLocalFrame = 19,
     PopLocalFrame = 20,
     DeleteLocalRef = 23,
+    IsInstanceOf = 32,
     GetStaticMethodID = 113,
     CallStaticVoidMethod = 141,
     NewStringUTF = 167,
@@ -137,6 +139,8 @@ Fn Function(const JavaVM* vm, VmSlot slot) {
 // Signatures of the environment functions the bridge calls. The variadic call uses the C calling
 // convention on every target, as variadic functions must.
 using FindClassFn = jclass(KV_JNICALL*)(JniEnv*, const char*);
+using ThrowFn = jint(KV_JNICALL*)(JniEnv*, jthrowable);
+using IsInstanceOfFn = jboolean(KV_JNICALL*)(JniEnv*, jobject, jclass);
 using ExceptionOccurredFn = jthrowable(KV_JNICALL*)(JniEnv*);
 using ExceptionDescribeFn = void(KV_JNICALL*)(JniEnv*);
 using ExceptionClearFn = void(KV_JNICALL*)(JniEnv*);

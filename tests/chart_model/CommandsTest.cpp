@@ -355,5 +355,29 @@ TEST_F(Commands, LongNamesAndTextsAreCopiedSafely) {
     EXPECT_EQ(Exists(name), 1);
 }
 
+// A chart keeps its name cut to 65,534 characters; every command cuts the name it is given the
+// same way, so such a chart stays reachable and can be deleted.
+TEST_F(Commands, NamesOf65535CharactersAndMoreReachTheirChart) {
+    for (std::size_t length : {65534u, 65535u, 65536u, 200000u}) {
+        const std::string name(length, 'n');
+        ASSERT_EQ(Create(name).value, 1) << length;
+        EXPECT_EQ(Exists(name), 1) << length;
+        CallResult data = host.Call("GRAPH_bGrAjouteDonnee", 0, {A::T(name), A::I(1), A::R(2)});
+        EXPECT_EQ(data.value, 1) << length << " " << data.number;
+        // Only the first 65,534 characters name the chart.
+        EXPECT_EQ(Exists(name.substr(0, 65534)), 1) << length;
+        EXPECT_EQ(host.Call("GRAPH_bGrSupprimeTout", 0, {A::T(name)}).value, 1) << length;
+        EXPECT_EQ(Exists(name), 0) << length;
+    }
+    // Names that differ only after the cut are one chart: creating the second replaces the first.
+    const std::string first = std::string(65534, 'n') + "1";
+    const std::string second = std::string(65534, 'n') + "2";
+    ASSERT_EQ(Create(first).value, 1);
+    ASSERT_EQ(Create(second, 0).value, 1);
+    EXPECT_EQ(Exists(first), 1);
+    EXPECT_EQ(host.Call("GRAPH_bGrSupprimeTout", 0, {A::T(first)}).value, 1);
+    EXPECT_EQ(Exists(second), 0);
+}
+
 }  // namespace
 }  // namespace kv::chart::test

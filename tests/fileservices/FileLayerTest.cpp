@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "LayerFixture.h"
+#include "ProcessCounters.h"
 #include "TempDir.h"
 #include "fileservices/FileLayer.h"
 #include "fileservices/core/SystemFiles.h"
@@ -61,8 +65,38 @@ TEST_F(FileLayerTest, TheTableHolds1024FilesAndThe1025thOpenFails) {
     WfHandle handle = 0;
     EXPECT_EQ(WF_bOpenFile(path.c_str(), kReadShared, &handle), 0);
     EXPECT_EQ(handle, -1);
+    EXPECT_EQ(WF_lGetLastError(), 4);
+    // A create that finds no slot must not have emptied the file first.
+    EXPECT_EQ(WF_bCreateFile(path.c_str(), kWfWrite | kWfOthersReadWrite, &handle), 0);
+    EXPECT_EQ(WF_lGetLastError(), 4);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "x");
     EXPECT_EQ(WF_bCloseFile(700), 1);
     EXPECT_EQ(Open(path), 700);
+}
+
+TEST_F(FileLayerTest, TwentyThousandOpensAndClosesLeaveHandlesAndMemoryFlat) {
+    const std::string path = dir_.Write("soak.txt", "soak");
+    auto cycle = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            WfHandle handle = -1;
+            ASSERT_EQ(WF_bOpenFile(path.c_str(), kReadShared, &handle), 1) << i;
+            char byte = 0;
+            ASSERT_EQ(WF_bReadFile(handle, &byte, 1, nullptr), 1) << i;
+            ASSERT_EQ(WF_bCloseFile(handle), 1) << i;
+        }
+    };
+    cycle(2000);  // caches of the system and the run-time library settle first
+    const ProcessCounters before = ProcessCounters::Now();
+    cycle(18000);
+    const ProcessCounters after = ProcessCounters::Now();
+    std::fprintf(stderr, "open handles %ld -> %ld, private memory %ld -> %ld KB\n", before.handles,
+                 after.handles, before.privateKb, after.privateKb);
+    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+    EXPECT_LT(after.privateKb - before.privateKb, 512);
 }
 
 TEST_F(FileLayerTest, OpenOfAMissingFileRecordsFileNotFound) {
@@ -101,13 +135,13 @@ TEST_F(FileLayerTest, ReadsAtTheEndOfTheFile) {
     EXPECT_EQ(got, 0u);
 }
 
-TEST_F(FileLayerTest, SeekWithAnUnknownOriginLeavesTheLastErrorAlone) {
+TEST_F(FileLayerTest, SeekWithAnUnknownOriginRecordsABadParameter) {
     const WfHandle handle = Open(dir_.Write("s.txt", "0123456789"));
-    WF_bCloseFile(1);  // leaves 6 behind
+    WF_bCloseFile(1);  // leaves 6 behind, which must not pass for the seek's reason
     ASSERT_EQ(WF_lGetLastError(), 6);
     for (std::int16_t origin : {std::int16_t{3}, std::int16_t{-1}}) {
         EXPECT_EQ(WF_bSeekFile(handle, 0, origin, nullptr), 0);
-        EXPECT_EQ(WF_lGetLastError(), 6);
+        EXPECT_EQ(WF_lGetLastError(), 87);
     }
     struct Case {
         std::int32_t distance;
@@ -126,6 +160,7 @@ TEST_F(FileLayerTest, SeekWithAnUnknownOriginLeavesTheLastErrorAlone) {
 
 TEST(FileLayerLife, InitAndFinCount) {
     EXPECT_EQ(WF_bFinModule(), 0);
+    EXPECT_EQ(WF_lGetLastError(), 1);
     ASSERT_EQ(WF_bInitModule(0, 0, nullptr), 1);
     ASSERT_EQ(WF_bInitModule(0, 0, nullptr), 1);
     EXPECT_EQ(WF_bFinModule(), 1);
@@ -146,6 +181,42 @@ TEST(FileLayerLife, ShareCompatReturnsThePreviousFlag) {
     EXPECT_EQ(WF_bSeekFileEx(1, 2, 3, 4), 0);
     EXPECT_EQ(WF_bFileSizeEx(1, 2), 0);
     EXPECT_EQ(WF_bFlushFile(5), 1);
+}
+
+// Every failing call leaves a reason, never 0 and never an earlier call's: each case runs after a
+// call that succeeded and cleared the last error.
+TEST(FileLayerLife, FailuresBeforeInitialisationLeaveAReason) {
+    TempDir dir;
+    const std::string path = dir.Write("kept.txt", "kept");
+    struct Case {
+        const char* what;
+        std::function<WfBool()> call;
+        std::int32_t error;
+    };
+    WfHandle handle = 0;
+    const Case cases[] = {
+        {"open", [&] { return WF_bOpenFile(path.c_str(), kWfRead, &handle); }, 1},
+        {"create", [&] { return WF_bCreateFile(path.c_str(), kWfWrite, &handle); }, 1},
+        {"fin", [] { return WF_bFinModule(); }, 1},
+        {"seekex", [] { return WF_bSeekFileEx(1, 2, 3, 4); }, 120},
+        {"sizeex", [] { return WF_bFileSizeEx(1, 2); }, 120},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(WF_bInitModule(0, 0, nullptr), 1);
+        WfHandle probe = -1;
+        ASSERT_EQ(WF_bOpenFile(path.c_str(), kWfRead, &probe), 1);
+        ASSERT_EQ(WF_bCloseFile(probe), 1);
+        ASSERT_EQ(WF_lGetLastError(), 0);
+        ASSERT_EQ(WF_bFinModule(), 1);
+        EXPECT_EQ(c.call(), 0) << c.what;
+        EXPECT_EQ(WF_lGetLastError(), c.error) << c.what;
+        EXPECT_EQ(handle, c.what[0] == 'o' || c.what[0] == 'c' ? -1 : 0) << c.what;
+        handle = 0;
+    }
+    // The refused create left the file as it was.
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "kept");
 }
 
 // A system whose calls fail or split as a test tells it to, over in-memory files.
@@ -232,19 +303,23 @@ TEST_F(InjectedFailureTest, SharingViolationIsRecordedAsTwo) {
     EXPECT_EQ(WF_lGetLastError(), 2);
 }
 
-TEST_F(InjectedFailureTest, AFullTableClosesTheNewFileAgain) {
+TEST_F(InjectedFailureTest, AFullTableOpensNothingAndSaysSo) {
     for (int i = 0; i < 1024; ++i) OpenOne();
     WF_bCloseFile(1);
+    const int opened = system_.nextHandle;
     WfHandle handle = 0;
     EXPECT_EQ(WF_bOpenFile("one more", kWfRead, &handle), 0);
     EXPECT_EQ(handle, -1);
-    EXPECT_EQ(system_.closes, 1);
-    EXPECT_EQ(WF_lGetLastError(), 6);  // unchanged by the refused open
+    // Not even opened: a create would already have emptied the file before the table was asked.
+    EXPECT_EQ(system_.nextHandle, opened);
+    EXPECT_EQ(system_.closes, 0);
+    EXPECT_EQ(WF_lGetLastError(), 4);  // too many open files, not the earlier 6
 }
 
 TEST_F(InjectedFailureTest, ShortWritesSeekAndSizeFailures) {
     const WfHandle handle = OpenOne();
     EXPECT_EQ(WF_bWriteFile(handle, "abc", 3), 0);
+    EXPECT_EQ(WF_lGetLastError(), 112);  // the file took one byte: no room for the rest
     EXPECT_EQ(WF_bWriteFile(handle, "abc", 0), 1);
     EXPECT_EQ(WF_bSeekFile(handle, 0, kWfSeekStart, nullptr), 0);
     EXPECT_EQ(WF_lGetLastError(), 131);

@@ -119,6 +119,41 @@ TEST(ShellText, SplitChosenPath) {
     }
 }
 
+TEST(DialogTexts, OnlyTextsTheDialogCanHoldAreHandedToIt) {
+    const std::string fits(257, 'd');
+    const std::string tooLong(258, 'd');
+    EXPECT_EQ(DialogDirectory(fits.c_str()), fits.c_str());
+    EXPECT_EQ(DialogDirectory(tooLong.c_str()), nullptr);
+    EXPECT_EQ(DialogDirectory(nullptr), nullptr);
+
+    struct Case {
+        std::string filter;
+        std::string extension;
+        bool handed;
+    };
+    const std::string ext16(16, 'e');
+    const Case cases[] = {
+        {"Texts\n*.txt;*.doc\nAll\n*.*\n", "txt", true},
+        {"Texts\n*.txt\n", ext16, true},
+        {"Texts\n*.txt\n", ext16 + "e", false},
+        {"Long\n*." + ext16 + "\n", "txt", true},
+        {"Long\n*." + ext16 + "e\n", "txt", false},
+        // Only a list's first pattern gives the dialog an extension.
+        {"Two\n*.txt;*." + std::string(1000, 'e') + "\n", "txt", true},
+        {"Ok\n*.txt\nLast\n*." + std::string(1000, 'e'), "txt", false},
+        {"", "", true},
+    };
+    for (const Case& c : cases) {
+        const char* handed = DialogExtension(c.filter.c_str(), c.extension.c_str());
+        EXPECT_EQ(handed != nullptr, c.handed) << c.filter.substr(0, 40) << " " << c.extension;
+        if (handed) {
+            EXPECT_EQ(handed, c.extension.c_str());
+        }
+    }
+    EXPECT_EQ(DialogExtension("Texts\n*.txt\n", nullptr), nullptr);
+    EXPECT_NE(DialogExtension(nullptr, "txt"), nullptr);
+}
+
 TEST(PathRoot, RootsOfPaths) {
     struct Case {
         std::string path;

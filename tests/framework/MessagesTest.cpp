@@ -1,8 +1,19 @@
 // Messages from string resources and from the host's message file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <future>
 #include <string>
+
+#ifdef _WIN32
+#include "KvWindows.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "MessageFileBuilder.h"
 #include "component/TestComponent.h"
@@ -95,16 +106,10 @@ TEST_F(Messages, BadFilesFallBackToTheResources) {
         MessageFileBuilder::Patch32(bytes, 8, 100000);
         cases.push_back({"sectionpast", bytes});
     }
-    {  // a length larger than the file
+    {  // the file ends right after the length: nothing of the text is there
         auto bytes = good;
-        const std::size_t text = bytes.size() - std::strlen("from file") - 1 - 4;
-        MessageFileBuilder::Patch32(bytes, text, 0x7FFFFFF0);
-        cases.push_back({"longlength", bytes});
-    }
-    {  // the file ends inside the text
-        auto bytes = good;
-        bytes.resize(bytes.size() - 4);
-        cases.push_back({"cuttext", bytes});
+        bytes.resize(bytes.size() - std::strlen("from file") - 1);
+        cases.push_back({"notext", bytes});
     }
     for (const Case& c : cases) {
         const std::string path = WriteTempFile(std::string("kvfw_") + c.name + ".msg", c.bytes);
@@ -112,6 +117,102 @@ TEST_F(Messages, BadFilesFallBackToTheResources) {
     }
     EXPECT_EQ(Load("/no/such/dir/file.msg", 6, 0).substr(0, 5), "Graph");
     EXPECT_EQ(Load(WriteTempFile("kvfw_good.msg", good), 6, 1), "from file");
+}
+
+TEST_F(Messages, ALengthPastTheEndOfTheFileGivesTheBytesThatAreThere) {
+    const auto good = MessageFileBuilder().Add(kSection, 6, "from file").Bytes();
+    const std::size_t lengthAt = good.size() - std::strlen("from file") - 1 - 4;
+    struct Case {
+        const char* name;
+        std::uint32_t length;
+        std::size_t cut;  // bytes taken off the end of the file
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"longlength", 0x7FFFFFF0, 0, "from file"},
+        {"justpast", 11, 0, "from file"},
+        {"cuttext", 10, 4, "from f"},
+        {"cutlong", 0xFFFFFFFF, 5, "from "},
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        MessageFileBuilder::Patch32(bytes, lengthAt, c.length);
+        bytes.resize(bytes.size() - c.cut);
+        const std::string path = WriteTempFile(std::string("kvfw_") + c.name + ".msg", bytes);
+        EXPECT_EQ(Load(path, 6, 1), c.expected) << c.name;
+    }
+}
+
+// A message file that names something a read can wait on for ever. Made by the test; unblock()
+// releases a reader that waits on it, so a reader that should never have waited is caught
+// without hanging the test.
+class WaitingFile {
+public:
+#ifdef _WIN32
+    WaitingFile()
+        : path_("\\\\.\\pipe\\kvfw-messages-" + std::to_string(GetCurrentProcessId())),
+          server_(CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 64, 64, 0,
+                                   nullptr)) {}
+    ~WaitingFile() {
+        Unblock();
+    }
+    bool Made() const {
+        return server_ != INVALID_HANDLE_VALUE;
+    }
+    void Unblock() {
+        if (server_ != INVALID_HANDLE_VALUE) CloseHandle(server_);
+        server_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    std::string path_;
+    HANDLE server_;
+#else
+    WaitingFile()
+        : path_((std::filesystem::temp_directory_path() /
+                 ("kvfw-messages-" + std::to_string(getpid()) + ".fifo"))
+                    .string()) {
+        ::unlink(path_.c_str());
+        made_ = ::mkfifo(path_.c_str(), 0600) == 0;
+    }
+    ~WaitingFile() {
+        Unblock();
+        ::unlink(path_.c_str());
+    }
+    bool Made() const {
+        return made_;
+    }
+    // A writer that comes and goes: an open waiting for one returns, a read then sees the end.
+    void Unblock() {
+        const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+
+private:
+    std::string path_;
+    bool made_ = false;
+#endif
+
+public:
+    const std::string& Path() const {
+        return path_;
+    }
+};
+
+TEST_F(Messages, AFileThatIsNoRegularFileIsNeverReadAndTheResourceIsUsed) {
+    WaitingFile waiting;
+    ASSERT_TRUE(waiting.Made());
+    auto lookup = std::async(std::launch::async, [&] {
+        char buffer[64] = {};
+        kv::LoadMessage(instance, waiting.Path().c_str(), 6, buffer, sizeof buffer, 1, kSection);
+        return std::string(buffer);
+    });
+    const bool waited = lookup.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    while (lookup.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        waiting.Unblock();
+    }
+    EXPECT_FALSE(waited) << "the lookup waited on " << waiting.Path();
+    EXPECT_EQ(lookup.get(), "Chart not created, use GrCreate");
 }
 
 TEST_F(Messages, AReadingFileLeavesNoHandleOpen) {

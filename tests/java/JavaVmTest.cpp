@@ -139,6 +139,35 @@ TEST(JavaVm, MainThatThrowsSucceedsAndLeavesNothingPending) {
     EXPECT_EQ("Echo: 1\n[x] 1\n", out);
 }
 
+TEST(JavaVm, AStaticInitialiserThatThrowsIsDescribedBeforeClassNotFound) {
+    testing::internal::CaptureStderr();
+    Outcome outcome = Vm().harness.Execute("BadInit");
+    std::string described = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0, outcome.status);
+    EXPECT_EQ(3, outcome.errorNumber);
+    EXPECT_NE(std::string::npos, described.find("ExceptionInInitializerError")) << described;
+    EXPECT_NE(std::string::npos, described.find("thrown by BadInit's static initialiser"))
+        << described;
+    // A class that is simply missing is still reported without a word on standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(3, Vm().harness.Execute("NoSuchClass").errorNumber);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    std::string out =
+        CapturedStdout([] { EXPECT_EQ(1, Vm().harness.Execute("Echo", "y").status); });
+    EXPECT_EQ("Echo: 1\n[y] 1\n", out);
+}
+
+TEST(JavaVm, LoadWithASyntaxItDoesNotHaveFailsWithoutErrorBlock) {
+    ASSERT_EQ(1, Vm().firstLoad.status);
+    for (std::int16_t syntax : {1, -1, 100}) {
+        Outcome outcome = Vm().harness.Call("javaLoad", syntax, {ClassPath()});
+        EXPECT_EQ(0, outcome.status) << syntax;
+        EXPECT_EQ(0, outcome.errorNumber) << syntax;
+        EXPECT_EQ(0, outcome.severity) << syntax;
+        EXPECT_EQ("", outcome.text) << syntax;
+    }
+}
+
 TEST(JavaVm, SyntaxOtherThan0And1FailsWithoutErrorBlock) {
     for (std::int16_t syntax : {2, -1, 100}) {
         Outcome outcome = Vm().harness.Call("javaExecute", syntax, {"Echo", "x"}, kTypeNone);

@@ -5,6 +5,7 @@
 
 #include "chart/output/SelectFileText.h"
 #include "chart/output/win32/CommonDialogs.h"
+#include "fileservices/core/ShellText.h"
 
 namespace kv::chart {
 
@@ -113,9 +114,14 @@ bool SelectFile(SelectFileRequest& request) {
     dialog.nFilterIndex = FilterIndex(request.filter, request.defaultExt.c_str());
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = request.directory.empty() ? nullptr : request.directory.c_str();
+    dialog.lpstrInitialDir = request.directory.empty()
+                                 ? nullptr
+                                 : fileservices::DialogDirectory(request.directory.c_str());
     dialog.lpstrTitle = request.title;
-    dialog.lpstrDefExt = request.defaultExt.empty() ? nullptr : request.defaultExt.c_str();
+    dialog.lpstrDefExt =
+        request.defaultExt.empty()
+            ? nullptr
+            : fileservices::DialogExtension(request.filter, request.defaultExt.c_str());
     dialog.Flags = DialogFlags(request.flags);
     if (request.flags & kSelectHook) {
         dialog.lpfnHook = SelectFileHook;

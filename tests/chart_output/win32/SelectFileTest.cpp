@@ -76,6 +76,23 @@ TEST_F(SelectFileDialog, HookSelectsTheNamedFileAndTellsTheOwner) {
     DestroyWindow(recorder);
 }
 
+TEST_F(SelectFileDialog, TextsTooLongForTheDialogAreNotHandedToIt) {
+    const std::string folder = OutputFile("pick");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DialogDriver driver([](HWND) {}, IDOK);
+    SelectFileRequest request;
+    request.directory = folder + "\\" + std::string(1000, 'd');
+    request.filter = "All\n*\n";
+    request.fileName = "long";
+    request.defaultExt = std::string(1000, 'x');
+    request.flags = kSelectSave | kSelectNoDirCheck;
+    // Were the directory or the extension handed over, the dialog would overrun its own buffers.
+    const bool chosen = SelectFile(request);
+    EXPECT_TRUE(driver.Seen());
+    EXPECT_TRUE(chosen);
+    EXPECT_LT(request.fullPath.size(), 260u);
+}
+
 TEST_F(SelectFileDialog, ChosenFileFillsTheOutputs) {
     const std::string folder = OutputFile("pick");
     CreateDirectoryA(folder.c_str(), nullptr);

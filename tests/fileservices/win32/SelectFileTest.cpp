@@ -4,6 +4,7 @@
 // After KvWindows.h: the list-view messages used to select an entry in the dialog.
 #include <commctrl.h>
 
+#include "HostExports.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
 
@@ -202,6 +203,58 @@ TEST_F(SelectFileTest, LongInputsAreCutToTheBuffers) {
               0);
     EXPECT_STREQ(name.data(), "");
 }
+
+}  // namespace
+}  // namespace kv::fileservices::test
+
+namespace kv::fileservices::test {
+namespace {
+
+// Texts of any length that a host may pass, each case through the library's own export and in a
+// test of its own, so that a dialog that falls over shows which text did it.
+struct LongText {
+    const char* what;
+    int directoryLength;  // extra characters after the scratch directory; 0: the directory
+    std::string filter;
+    std::string title;
+    std::string extension;
+    WPARAM button;
+};
+
+const LongText kLongTexts[] = {
+    {"directory1000", 1000, "Texts\n*.txt\n", "Open", "txt", IDCANCEL},
+    {"directory258", 258, "Texts\n*.txt\n", "Open", "txt", IDCANCEL},
+    {"title100000", 0, "Texts\n*.txt\n", std::string(100000, 't'), "txt", IDCANCEL},
+    {"description100000", 0, std::string(100000, 'd') + "\n*.txt\n", "Open", "txt", IDCANCEL},
+    {"pattern1000", 0, "Long\n*." + std::string(1000, 'e') + "\n", "Save", "txt", IDOK},
+    {"extension1000", 0, "All\n*\n", "Save", std::string(1000, 'x'), IDOK},
+};
+
+class SelectFileLongText : public SelectFileTest, public ::testing::WithParamInterface<LongText> {};
+
+TEST_P(SelectFileLongText, TheDialogComesUpAndGoesWithoutHarm) {
+    HostLibrary host;
+    ASSERT_TRUE(host.Loaded());
+    const auto select = KV_EXPORT(host, WF_bSelectFile);
+    const LongText& c = GetParam();
+    std::string directory = dir_.Path();
+    if (c.directoryLength) directory += "\\" + std::string(c.directoryLength, 'd');
+    std::vector<char> directoryText(directory.begin(), directory.end());
+    directoryText.resize(directory.size() + 1, '\0');
+    std::vector<char> extension(c.extension.begin(), c.extension.end());
+    extension.resize(c.extension.size() + 1, '\0');
+    char name[261] = "report";
+    char fullPath[261] = "";
+    gScript.button = c.button;
+    const WfBool chosen = select(nullptr, directoryText.data(), c.filter.c_str(), name,
+                                 c.title.c_str(), extension.data(), 0x01, fullPath);
+    EXPECT_TRUE(gScript.pressed);
+    EXPECT_EQ(chosen, c.button == IDOK ? 1 : 0);
+    EXPECT_LT(std::strlen(fullPath), sizeof fullPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SelectFileLongText, ::testing::ValuesIn(kLongTexts),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace kv::fileservices::test
