@@ -1,4 +1,6 @@
 // The file calls on Windows.
+#include <cstring>
+
 #include "KvWindows.h"
 #include "fileservices/core/SystemFiles.h"
 #include "fileservices/win32/ErrorModeGuard.h"
@@ -15,9 +17,19 @@ std::uint32_t LastSystemError() {
     return error ? error : ERROR_GEN_FAILURE;
 }
 
+// Device names ("COM1", "CON", "LPT1.txt" in any folder) and the pipe namespace resolve to the
+// "\\.\" device space. Opening a serial port may already wait for its line, so such names are
+// refused before any open.
+bool NamesDevice(const char* path) {
+    char full[MAX_PATH + 1] = {};
+    const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full && std::strncmp(full, "\\\\.\\", 4) == 0;
+}
+
 class Win32SystemFiles final : public SystemFiles {
 public:
     std::uint32_t Open(const char* path, const OpenSpec& spec, WfSysHandle* out) override {
+        if (spec.regularOnly && NamesDevice(path)) return ERROR_ACCESS_DENIED;
         const DWORD access = (spec.read ? GENERIC_READ : 0) | (spec.write ? GENERIC_WRITE : 0);
         const DWORD share =
             (spec.othersRead ? FILE_SHARE_READ : 0) | (spec.othersWrite ? FILE_SHARE_WRITE : 0);

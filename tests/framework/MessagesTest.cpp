@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include "KvWindows.h"
@@ -199,20 +202,34 @@ public:
     }
 };
 
+// Looks message 6 up in the file at `path` on a thread of its own; false when it has not answered
+// within five seconds (the thread is then left to its wait).
+bool LookupAnswers(KvInstance instance, const std::string& path, std::string* text) {
+    auto answer = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> answered = answer->get_future();
+    std::thread([instance, path, answer] {
+        char buffer[64] = {};
+        kv::LoadMessage(instance, path.c_str(), 6, buffer, sizeof buffer, 1, kSection);
+        answer->set_value(buffer);
+    }).detach();
+    if (answered.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
+    *text = answered.get();
+    return true;
+}
+
 TEST_F(Messages, AFileThatIsNoRegularFileIsNeverReadAndTheResourceIsUsed) {
     WaitingFile waiting;
     ASSERT_TRUE(waiting.Made());
-    auto lookup = std::async(std::launch::async, [&] {
-        char buffer[64] = {};
-        kv::LoadMessage(instance, waiting.Path().c_str(), 6, buffer, sizeof buffer, 1, kSection);
-        return std::string(buffer);
-    });
-    const bool waited = lookup.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
-    while (lookup.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        waiting.Unblock();
+    std::vector<std::string> paths = {waiting.Path()};
+#ifdef _WIN32
+    paths.push_back("COM1");  // a serial port: its read waits for a line that never comes
+#endif
+    for (const std::string& path : paths) {
+        std::string text;
+        EXPECT_TRUE(LookupAnswers(instance, path, &text)) << "the lookup waited on " << path;
+        EXPECT_EQ(text, "Chart not created, use GrCreate") << path;
     }
-    EXPECT_FALSE(waited) << "the lookup waited on " << waiting.Path();
-    EXPECT_EQ(lookup.get(), "Chart not created, use GrCreate");
+    waiting.Unblock();  // a reader that waited after all is let go before the file goes
 }
 
 TEST_F(Messages, AReadingFileLeavesNoHandleOpen) {
