@@ -67,12 +67,13 @@ void JniCalls::ClearClassFailure() const {
     Function<ExceptionClearFn>(env_, JniSlot::ExceptionClear)(env_);
     const jclass missing = FindClass("java/lang/NoClassDefFoundError");
     if (missing == nullptr) {
-        ClearException(false);
+        ClearException(false);  // a runtime that cannot say which it was: nothing to tell
+        return;
     }
-    const bool isMissing =
-        missing != nullptr &&
-        Function<IsInstanceOfFn>(env_, JniSlot::IsInstanceOf)(env_, pending, missing) != 0;
-    if (!isMissing && Function<ThrowFn>(env_, JniSlot::Throw)(env_, pending) == kOk) {
+    if (Function<IsInstanceOfFn>(env_, JniSlot::IsInstanceOf)(env_, pending, missing) != 0) {
+        return;
+    }
+    if (Function<ThrowFn>(env_, JniSlot::Throw)(env_, pending) == kOk) {
         ClearException(true);
     }
 }

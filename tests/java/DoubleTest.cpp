@@ -99,7 +99,11 @@ TEST_F(WithDouble, EachFailureStopsAtItsStep) {
     const Case cases[] = {
         {"defaults", -1, true, 1, "GetDefault version=65537\n"},
         {"create", -3, true, 2, "GetDefault version=65537\nCreate version=65537 classpath='cp'\n"},
-        {"noClass", 1, false, 3, kFrameAndFind + "Cls\nExceptionClear\nPopLocalFrame\n"},
+        // The runtime cannot name the failure either: nothing is described.
+        {"noClass", 1, false, 3,
+         kFrameAndFind +
+             "Cls\nExceptionClear\nFindClass java/lang/NoClassDefFoundError\nExceptionClear\n"
+             "PopLocalFrame\n"},
         {"noMain", 1, false, 4,
          kFrameAndFind + "Cls\n" + findMain + "ExceptionClear\nPopLocalFrame\n"},
         {"noString", 1, false, 6,

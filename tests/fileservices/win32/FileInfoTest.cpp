@@ -115,11 +115,16 @@ TEST_F(FileInfoTest, FFGetTimeRefusesWildcardsMissingFilesAndTimesBefore1970) {
     SetRawWriteTime(path, 1975);
     EXPECT_EQ(WF_bFFGetTime(path.c_str(), &got), 1);
     EXPECT_EQ(got.year, 1975);
-    WF_bCloseFile(1);
     SetRawWriteTime(path, 1965);
-    for (const std::string& bad : {path, dir_.File("*.txt"), dir_.File("missing.txt")}) {
-        EXPECT_EQ(WF_bFFGetTime(bad.c_str(), &got), 0) << bad;
-        EXPECT_EQ(WF_lGetLastError(), 6) << bad;  // untouched
+    struct Case {
+        std::string path;
+        std::int32_t error;  // the reason left, never an earlier call's
+    };
+    const Case cases[] = {{path, 13}, {dir_.File("*.txt"), 123}, {dir_.File("missing.txt"), 2}};
+    for (const Case& c : cases) {
+        WF_bCloseFile(1);
+        EXPECT_EQ(WF_bFFGetTime(c.path.c_str(), &got), 0) << c.path;
+        EXPECT_EQ(WF_lGetLastError(), c.error) << c.path;
     }
     EXPECT_EQ(WF_bFFGetTime(dir_.Path().c_str(), &got), 1);  // directories too
 }
