@@ -355,6 +355,20 @@ TEST_F(Commands, LongNamesAndTextsAreCopiedSafely) {
     EXPECT_EQ(Exists(name), 1);
 }
 
+// A message file that names a serial port is never read (a read would wait for its line): the
+// failing command answers at once with the component's own text.
+TEST_F(Commands, AMessageFileNamingADeviceLeavesTheResourceText) {
+    const CallResult plain = host.Call("GRAPH_bGrDessine", 0, {A::T("none")});
+    ASSERT_EQ(plain.number, 6);
+    ASSERT_FALSE(plain.message.empty());
+    static const char kPort[] = "COM1";
+    ASSERT_EQ(host.Access().Commande(12, reinterpret_cast<std::uintptr_t>(kPort), host.Module()),
+              1);
+    const CallResult viaPort = host.Call("GRAPH_bGrDessine", 0, {A::T("none")});
+    EXPECT_EQ(viaPort.number, 6);
+    EXPECT_EQ(viaPort.message, plain.message);
+}
+
 // A chart keeps its name cut to 65,534 characters; every command cuts the name it is given the
 // same way, so such a chart stays reachable and can be deleted.
 TEST_F(Commands, NamesOf65535CharactersAndMoreReachTheirChart) {
