@@ -5,6 +5,7 @@
 // outside the picture.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(ExampleCharts, OneTruth, ::testing::ValuesIn(kCharts),
                              std::string name = info.param.script;
                              for (char& c : name)
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return "_" + name;
+                             return name;
                          });
 
 }  // namespace
