@@ -23,8 +23,7 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-here=$(cd "$(dirname "$0")" && pwd)
-[ ${#missing[@]} -eq 0 ] && exec "$here/i386-exec.sh"
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null 2>&1 || fail "not root and sudo is missing; run as root or install sudo"
@@ -43,5 +42,4 @@ fi
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-confdef \
   -o Dpkg::Options::=--force-confold "${missing[@]}" >/tmp/kv-install-deps.log 2>&1 ||
   fail "a package could not be installed (see /tmp/kv-install-deps.log): $(grep -m1 -E '^E:' /tmp/kv-install-deps.log || true)"
-"$here/i386-exec.sh" || fail "32-bit programs (Wine) cannot run on this machine"
 echo "install-deps: done"
