@@ -63,7 +63,9 @@ protected:
         ASSERT_TRUE(script.good()) << Row().script;
         ASSERT_EQ(host_.RunScript(script), 0) << log_.str();
         ASSERT_EQ(host_.CommandFailures(), 0) << log_.str();
-        chart_ = FindChartByName(*static_cast<ChartModule*>(host_.Module()), Row().chart);
+        // The host holds the module object as the framework part the component handed over.
+        auto* module = static_cast<ChartModule*>(static_cast<kv::ModuleCore*>(host_.Module()));
+        chart_ = FindChartByName(*module, Row().chart);
         ASSERT_NE(chart_, nullptr);
     }
     void TearDown() override {
