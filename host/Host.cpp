@@ -9,24 +9,34 @@
 
 #include "host/Codepage.h"
 #include "host/EventLoop.h"
+#include "host/HostScreen.h"
 
 namespace kvhost {
 namespace {
 
 constexpr std::uint32_t kResultCapacity = 1024;
+// The picture control's size until a script asks for another one ("control" statement).
+constexpr int kControlWidth = 400;
+constexpr int kControlHeight = 300;
+
+// What fills a control reference: words 1 and 2 of the record.
+struct ControlWords {
+    std::uint32_t deviceContext = 0;
+    std::uint32_t window = 0;
+};
 
 // Value storage for one call: the slots point into it, so it never moves once filled.
 class CallArguments {
 public:
     CallArguments(const std::vector<Token>& tokens, const _stSYNTAX& syntax,
-                  const std::vector<std::int32_t>& wordValues)
+                  const std::vector<std::int32_t>& wordValues, ControlWords control)
         : values_(tokens.size()),
           slots_(tokens.size() + 1, nullptr),
           flags_(tokens.size() + 1, 0),
           result_(kResultCapacity, 0),
           resultType_(syntax.resultType) {
         for (std::size_t i = 0; i < tokens.size(); ++i) {
-            Fill(values_[i], tokens[i], syntax.arguments[i].type, wordValues[i]);
+            Fill(values_[i], tokens[i], syntax.arguments[i].type, wordValues[i], control);
             slots_[i + 1] = Address(values_[i], syntax.arguments[i].type);
         }
     }
@@ -53,12 +63,16 @@ private:
         std::uint32_t control[6] = {};  // words 1 and 2: device context and window
     };
 
-    static void Fill(Value& value, const Token& token, std::uint8_t type, std::int32_t word) {
+    static void Fill(Value& value, const Token& token, std::uint8_t type, std::int32_t word,
+                     ControlWords control) {
         if (token.kind == Token::Text) value.text = Utf8ToCp1252(token.text);
         const std::int64_t integer = token.kind == Token::Word ? word : token.integer;
         value.integer = static_cast<std::int32_t>(integer);
         value.real = token.kind == Token::Real ? token.real : static_cast<double>(integer);
-        if (type == kTypeControl) value.control[2] = static_cast<std::uint32_t>(integer);
+        if (type == kTypeControl) {
+            value.control[0] = control.deviceContext;
+            value.control[1] = control.window;
+        }
     }
 
     static void* Address(Value& value, std::uint8_t type) {
@@ -81,6 +95,13 @@ private:
     std::vector<char> result_;
     std::uint8_t resultType_;
 };
+
+bool TakesControl(const _stSYNTAX& syntax) {
+    for (std::uint8_t i = 0; i < syntax.argumentCount; ++i) {
+        if (syntax.arguments[i].type == kTypeControl) return true;
+    }
+    return false;
+}
 
 bool IsInteger(const Token& token) {
     return token.kind == Token::Integer || token.kind == Token::Word;
@@ -163,6 +184,18 @@ bool Host::Load(const std::string& path) {
         library_.Close();
         return false;
     }
+    instance_ = library_.Instance();
+    return Start();
+}
+
+bool Host::Attach(Entry entry, void* instance) {
+    Unload();
+    entry_ = entry;
+    instance_ = instance;
+    return entry_ != nullptr && Start();
+}
+
+bool Host::Start() {
     if (entry_(1, 0, &module_) == 0) {
         out_ << "kvhost: the component refused to create its module object\n";
         Unload();
@@ -180,7 +213,15 @@ void Host::Unload() {
     module_ = nullptr;
     commands_.clear();
     constants_.clear();
+    // The component has let go of the control; it goes before the component's code does.
+    control_.reset();
     library_.Close();
+    instance_ = nullptr;
+}
+
+HostControl& Host::Control() {
+    if (control_ == nullptr) control_ = std::make_unique<HostControl>();
+    return *control_;
 }
 
 std::string Host::RequestText(std::int16_t request) {
@@ -266,7 +307,8 @@ bool Host::RunStatement(const Statement& statement) {
         return false;
     }
     bool handled = false;
-    const bool ok = RunDirective(statement, handled);
+    bool ok = RunDirective(statement, handled);
+    if (!handled) ok = RunScreenStatement(statement, handled);
     if (handled) return ok;
     const Command* command = FindCommand(Utf8ToCp1252(statement.name));
     if (command == nullptr) {
@@ -276,7 +318,7 @@ bool Host::RunStatement(const Statement& statement) {
     return CallCommand(*command, statement);
 }
 
-// The host's own statements: language, messagefile, string, wait.
+// The host's own statements: language, messagefile, string, wait, control.
 bool Host::RunDirective(const Statement& statement, bool& handled) {
     const auto& args = statement.arguments;
     handled = true;
@@ -298,15 +340,54 @@ bool Host::RunDirective(const Statement& statement, bool& handled) {
         RunEventsFor(static_cast<int>(args[0].integer));
         return true;
     }
+    if (statement.name == "control" && args.size() == 2 && IsInteger(args[0]) &&
+        IsInteger(args[1]) && args[0].integer > 0 && args[0].integer <= 4096 &&
+        args[1].integer > 0 && args[1].integer <= 4096) {
+        if (!Control().Show(static_cast<int>(args[0].integer), static_cast<int>(args[1].integer)))
+            Problem() << "control: no window for a picture control here\n";
+        return true;
+    }
     handled = false;
     return false;
+}
+
+// The statements that look at the screen: capture, replay, menu.
+bool Host::RunScreenStatement(const Statement& statement, bool& handled) {
+    const auto& args = statement.arguments;
+    auto text = [&](std::size_t i) { return i < args.size() && args[i].kind == Token::Text; };
+    auto cp1252 = [&](std::size_t i) { return Utf8ToCp1252(args[i].text); };
+    std::string error;
+    bool ok = false;
+    handled = true;
+    if (statement.name == "capture" && args.size() == 2 && text(0) && text(1)) {
+        ok = CaptureToBmp(WindowNamed(args[0].text), cp1252(1), error);
+    } else if (statement.name == "replay" && args.size() == 2 && text(0) && text(1)) {
+        ok = ReplayToBmp(cp1252(0), cp1252(1), error);
+    } else if (statement.name == "menu" && (args.size() == 2 || args.size() == 3) && text(0) &&
+               IsInteger(args[1]) && (args.size() == 2 || text(2))) {
+        const std::string fileName = args.size() == 3 ? cp1252(2) : std::string();
+        ok = ChooseMenuCommand(WindowNamed(args[0].text), static_cast<int>(args[1].integer),
+                               fileName, error);
+    } else {
+        handled = false;
+        return false;
+    }
+    if (!ok) Problem() << statement.name << ": " << error << "\n";
+    return ok;
+}
+
+// "kvhost" names the host's own picture control; any other title a top-level window.
+std::uintptr_t Host::WindowNamed(const std::string& title) const {
+    if (title == "kvhost" && control_ != nullptr && control_->WindowWord() != 0)
+        return control_->WindowWord();
+    return FindTopWindow(Utf8ToCp1252(title));
 }
 
 void Host::LoadString(std::int64_t id) {
     char buffer[kResultCapacity] = {};
     _stTEXTREQ request{static_cast<std::uint16_t>(id), static_cast<std::uint16_t>(english_ ? 1 : 0),
                        static_cast<std::uint16_t>(sizeof buffer), buffer, 0};
-    entry_(17, reinterpret_cast<std::uintptr_t>(library_.Instance()), &request);
+    entry_(17, reinterpret_cast<std::uintptr_t>(instance_), &request);
     out_ << "string " << id << ": ";
     if (request.result) {
         out_ << Quoted(buffer) << "\n";
@@ -367,8 +448,14 @@ bool Host::CallCommand(const Command& command, const Statement& statement) {
         return false;
     }
     const _stSYNTAX& chosen = command.syntaxes[syntax];
-    CallArguments arguments(statement.arguments, chosen, words);
-    _stKRPARAM param = arguments.Block(syntax, module_, library_.Instance());
+    ControlWords control;
+    if (TakesControl(chosen)) {
+        HostControl& picture = Control();
+        if (picture.WindowWord() == 0) picture.Show(kControlWidth, kControlHeight);
+        control = {picture.DeviceContextWord(), picture.WindowWord()};
+    }
+    CallArguments arguments(statement.arguments, chosen, words, control);
+    _stKRPARAM param = arguments.Block(syntax, module_, instance_);
     if (command.function(&param) != 0) {
         PrintResult(statement.name, param, chosen.resultType);
     } else {

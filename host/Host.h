@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/HostRecords.h"
+#include "host/HostControl.h"
 #include "host/Library.h"
 #include "host/Script.h"
 
@@ -17,6 +19,8 @@ namespace kvhost {
 
 class Host {
 public:
+    using Entry = std::int32_t(KV_STDCALL*)(std::int16_t, std::uintptr_t, void*);
+
     explicit Host(std::ostream& out);
     ~Host();
     Host(const Host&) = delete;
@@ -24,6 +28,9 @@ public:
 
     // Loads the component and makes requests 1, 3 and 4 to 6; prints why on failure.
     bool Load(const std::string& path);
+    // The same for a component linked into this program: its DLL_bCommande and the instance
+    // handle its parameter blocks carry.
+    bool Attach(Entry entry, void* instance);
     // Request 2, then the library is unloaded.
     void Unload();
 
@@ -40,10 +47,12 @@ public:
     const std::string& Title() const { return title_; }
     const std::string& Description() const { return description_; }
     const std::string& HelpFile() const { return helpFile_; }
+    // The component's module object (request 1), null when none is loaded.
+    void* Module() const { return module_; }
+    // The host's picture control that control references name (made at the first use).
+    HostControl& Control();
 
 private:
-    using Entry = std::int32_t(KV_STDCALL*)(std::int16_t, std::uintptr_t, void*);
-
     struct Command {
         std::string french;
         std::string english;
@@ -56,11 +65,14 @@ private:
         std::int32_t value;
     };
 
+    bool Start();  // requests 1 and 3 to 6 once the entry is known
     bool ReadTables();
     std::string RequestText(std::int16_t request);
     bool RunStatement(const Statement& statement);
     std::ostream& Problem();  // starts a message about the current line
     bool RunDirective(const Statement& statement, bool& handled);
+    bool RunScreenStatement(const Statement& statement, bool& handled);
+    std::uintptr_t WindowNamed(const std::string& title) const;
     bool ConstantValues(const Statement& statement, std::vector<std::int32_t>& words);
     bool CallCommand(const Command& command, const Statement& statement);
     const Command* FindCommand(const std::string& name) const;
@@ -73,7 +85,9 @@ private:
     std::ostream& out_;
     Library library_;
     Entry entry_ = nullptr;
+    void* instance_ = nullptr;
     void* module_ = nullptr;
+    std::unique_ptr<HostControl> control_;
     bool english_ = false;
     int failures_ = 0;
     std::size_t line_ = 0;  // the script line being run; 0 for a single line

@@ -68,6 +68,26 @@ kvhost_win32() {
   wine "$win32/bin/kvhost.exe" "$@" "$win32/bin/KV553GRF.dll" "$(winepath -w "$script")"
 }
 
+# gdi_views <script> <name>: the script's own lines, then its chart shown in a window of its own,
+# that window captured from the screen, the chart saved as BMP through its popup menu's
+# "Save As..." command, and the metafile the script wrote played back by GDI.
+gdi_views() {
+  local script=$1 name=$2 chart title
+  chart=$(sed -n 's/^gr[^ (]* *(\{0,1\}"\([^"]*\)".*/\1/p' "$script" | head -n 1)
+  title="KV553GRF $name"
+  cat "$script"
+  cat <<KVS
+
+grWndSize "$chart", 0, 0, 660, 500
+grDestinationWnd "$chart", 0, "$title"
+grDraw "$chart"
+wait 1500
+capture "$title", "$name-window.bmp"
+menu "$title", 60, "$(winepath -w "$dir/$name-export.bmp" | sed 's/\\/\\\\/g')"
+replay "$name.wmf", "$name-gdi.bmp"
+KVS
+}
+
 demo_charts() {
   local dir="$out/charts"
   mkdir -p "$dir"
@@ -76,25 +96,61 @@ demo_charts() {
     echo "<h2>KV553GRF: charts</h2>"
     echo "<p>Each script under <code>examples/charts/</code> is run by <code>kvhost.exe</code> (the host"
     echo "stand-in) with <code>KV553GRF.dll</code> under Wine. It writes a placeable metafile"
-    echo "(<code>grDestinationWMF</code>), which ImageMagick turns into the PNG shown here.</p><div class=row>"
+    echo "(<code>grDestinationWMF</code>); then kvhost shows the same chart in a window of its own. Side by side,"
+    echo "what GDI draws: the window as the screen shows it (<code>capture</code>), the BMP the chart's popup menu"
+    echo "saves (<i>Save As...</i>), and the metafile played back by GDI (<code>PlayMetaFile</code>, kvhost's"
+    echo "<code>replay</code>). ImageMagick and libwmf read the metafile file on their own (links under each row);"
+    echo "they ignore clipping, so they are readers of the file, not judges of the picture.</p>"
   } >"$out/section-charts.html"
   for script in examples/charts/*.kvs; do
     local name
     name=$(basename "$script" .kvs)
-    (cd "$dir" && kvhost_win32 "$root/$script" -en -strict >"$name.log" 2>&1) ||
+    gdi_views "$root/$script" "$name" >"$dir/$name-views.kvs"
+    (cd "$dir" && kvhost_win32 "$dir/$name-views.kvs" -en -strict >"$name.log" 2>&1) ||
       say "charts: $name failed (see charts/$name.log)"
+    echo "<h3>$name</h3><div class=row>" >>"$out/section-charts.html"
+    local view caption
+    for view in window export gdi; do
+      case $view in
+        window) caption="its window on the screen (GDI)" ;;
+        export) caption="BMP saved from its popup menu" ;;
+        gdi) caption="$name.wmf played back by GDI" ;;
+      esac
+      if [ -f "$dir/$name-$view.bmp" ]; then
+        $IM "$dir/$name-$view.bmp" "$dir/$name-$view.png"
+        figure "charts/$name-$view.png" "examples/charts/$name.kvs: $caption" >>"$out/section-charts.html"
+      fi
+    done
+    echo "</div>" >>"$out/section-charts.html"
     if [ -f "$dir/$name.wmf" ]; then
       $IM -density 96 "$dir/$name.wmf" -resize '800x600>' "$dir/$name.png"
-      # libwmf's own renderer draws rotated axis titles better than ImageMagick does.
       wmf2gd -t png -o "$dir/$name.libwmf.png" "$dir/$name.wmf" >/dev/null 2>&1 || true
-      figure "charts/$name.png" "examples/charts/$name.kvs &rarr; <a href=\"charts/$name.wmf\">$name.wmf</a> (kvhost.exe + KV553GRF.dll under Wine); PNG by ImageMagick, <a href=\"charts/$name.libwmf.png\">also by libwmf</a>" \
+      echo "<p><a href=\"charts/$name.wmf\">$name.wmf</a> read by other programs:" \
+        "<a href=\"charts/$name.png\">ImageMagick</a>, <a href=\"charts/$name.libwmf.png\">libwmf</a>.</p>" \
         >>"$out/section-charts.html"
     fi
   done
-  echo "</div>" >>"$out/section-charts.html"
+  demo_chart_control "$dir"
   demo_chart_window "$dir"
   demo_chart_print "$dir"
   sections+=("$out/section-charts.html")
+}
+
+# One chart in the host's picture control: kvhost's own window with a child control whose device
+# context the chart draws into (grDestinationControl); the control captured from the screen.
+demo_chart_control() {
+  local dir=$1
+  (cd "$dir" && kvhost_win32 "$root/examples/demo/control.kvs" -en -strict >control.log 2>&1) ||
+    say "charts: the control chart failed (see charts/control.log)"
+  [ -f "$dir/control.bmp" ] && $IM "$dir/control.bmp" "$dir/control.png"
+  {
+    echo "<h3>In a host control</h3>"
+    echo "<p><code>examples/demo/control.kvs</code>: kvhost makes its window with a picture control;"
+    echo "<code>grDestinationControl</code> hands the control's device context and window to the chart, which draws"
+    echo "into the control's picture; the control as the screen shows it (kvhost's <code>capture</code>).</p><div class=row>"
+    [ -f "$dir/control.png" ] && figure "charts/control.png" "the chart in kvhost's picture control"
+    echo "</div>"
+  } >>"$out/section-charts.html"
 }
 
 # One chart in its own window, captured from the X display while kvhost waits.

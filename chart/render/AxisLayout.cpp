@@ -1,6 +1,8 @@
 #include "chart/render/AxisLayout.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
@@ -10,8 +12,9 @@ namespace kv::chart {
 ValueAxisSettings ValueAxisOf(const Chart& chart) {
     const DisplaySettings& c = chart.current;
     ValueAxisSettings s;
-    s.dataMin = chart.DataMinimum();
-    s.dataMax = chart.DataMaximum();
+    // Infinite values are drawn as the largest finite ones: an infinite axis end has no scale.
+    s.dataMin = std::clamp(chart.DataMinimum(), -DBL_MAX, DBL_MAX);
+    s.dataMax = std::clamp(chart.DataMaximum(), -DBL_MAX, DBL_MAX);
     s.yRangeSet = c.yRangeSet != 0;
     s.yMin = c.yMin;
     s.yMax = c.yMax;
@@ -31,8 +34,38 @@ HorizontalAxisSettings HorizontalAxisOf(const Chart& chart) {
     return s;
 }
 
-std::int32_t WholeMinimum(const AxisFrame& frame) {
-    return Trunc(AxisMinimum(frame.valueAxis, frame.plot.Height()));
+double ValueBase(const AxisFrame& frame) {
+    return AxisMinimum(frame.valueAxis, frame.plot.Height());
+}
+
+std::int32_t PlotY(const AxisFrame& f, double value, double base) {
+    const std::int32_t y = ValueToY(value, f.origin.y, f.yScale, base);
+    if (y < f.plot.top && value <= f.yAxisMax) return f.plot.top;
+    if (y > f.plot.bottom && value >= f.yAxisMin) return f.plot.bottom;
+    return y;
+}
+
+Rect PlotClip(const AxisFrame& f) {
+    return Rect{f.plot.left, f.plot.top, Clamp32(static_cast<std::int64_t>(f.plot.right) + 1),
+                Clamp32(static_cast<std::int64_t>(f.plot.bottom) + 1)};
+}
+
+std::string ValueLabel(Chart& chart, Canvas& canvas, const Rect& area, double value) {
+    std::string text = FormatValue(value);
+    // Short labels always fit; only long ones are measured.
+    constexpr std::size_t kAlwaysFits = 6;
+    if (text.size() <= kAlwaysFits) return text;
+    if (MeasureText(canvas, text, chart.unit).cx <= area.Width() / 4) return text;
+    return FormatCompact(value);
+}
+
+Rect ValueLabelBox(const Rect& r, std::int32_t y, std::int32_t right, std::int32_t textHeight,
+                   double unit) {
+    // The box is centred on the tick so that the lowest label is drawn whole, not cut at the
+    // plot's bottom line.
+    const std::int32_t half = std::max(Units(10, unit), textHeight / 2 + 1);
+    return Rect{r.left, Clamp32(static_cast<std::int64_t>(y) - half), std::max(right, r.left),
+                Clamp32(static_cast<std::int64_t>(y) + half)};
 }
 
 void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r) {
@@ -116,6 +149,7 @@ void ReserveHorizontalLabels(AxisChart& chart, Canvas& canvas, AxisFrame& f) {
     const std::int32_t w = widest.cx + Units(10, chart.unit);
     const std::int32_t h = widest.cy + Units(10, chart.unit);
     f.labelsHorizontal = w < f.xScale * f.xStep;
+    f.categoryLabelHeight = widest.cy;
     const std::int32_t needed = f.labelsHorizontal ? h : w;
     const std::int64_t belowZero =
         std::abs(static_cast<std::int64_t>(Trunc(f.yAxisMin * f.yScale)));
@@ -132,7 +166,8 @@ std::int32_t WidestValueLabel(Chart& chart, Canvas& canvas, const AxisFrame& f) 
     canvas.SetFont(chart.labelFont);
     std::int32_t widest = 0;
     ForEachGraduation(f.yAxisMin, f.yAxisMax, f.yStep, [&](double v, bool) {
-        widest = std::max(widest, MeasureText(canvas, FormatValue(v), chart.unit).cx);
+        widest = std::max(widest,
+                          MeasureText(canvas, ValueLabel(chart, canvas, f.area, v), chart.unit).cx);
     });
     return widest;
 }
@@ -179,9 +214,23 @@ void DrawHorizontalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const 
                   chart.unit);
 }
 
+namespace {
+
+// Rotated labels thicker than their slot would overlap: then only every n-th position is
+// labelled, n the fewest slots that hold one label.
+std::int32_t LabelledPositionStep(const AxisFrame& f) {
+    const std::int32_t step = PositionStep(f.xStep);
+    const double slot = f.xScale * step;
+    if (f.labelsHorizontal || !(slot > 0.0) || slot >= f.categoryLabelHeight) return step;
+    const double every = std::ceil(f.categoryLabelHeight / slot);
+    return Clamp32(static_cast<std::int64_t>(step) * Trunc(every));
+}
+
+}  // namespace
+
 void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    ForEachPosition(f.first, f.last, PositionStep(f.xStep), [&](std::int32_t k) {
+    ForEachPosition(f.first, f.last, LabelledPositionStep(f), [&](std::int32_t k) {
         const Rect box{XToPixel(k, f.origin.x, f.xScale, f.first), f.origin.y,
                        XToPixel(k + f.xStep, f.origin.x, f.xScale, f.first), r.bottom};
         chart.DrawCategoryLabel(canvas, k, box, f.plot.top, f.plot.bottom, f.labelsHorizontal);
@@ -192,10 +241,9 @@ void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFram
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
     const std::int32_t h = f.plot.Height();
     const double low = AxisMinimum(f.valueAxis, h);
-    const std::int32_t wholeMin = Trunc(low);
     const double unit = chart.unit;
     ForEachGraduation(low, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool first) {
-        const std::int32_t y = ValueToY(v, f.origin.y, f.yScale, wholeMin);
+        const std::int32_t y = PlotY(f, v, low);
         if (chart.current.horizontalGrid && !first) {
             PenScope grey(canvas, GridPen());
             canvas.MoveTo({f.plot.left, y});
@@ -204,9 +252,10 @@ void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFram
             canvas.MoveTo({f.origin.x, y});
             canvas.LineTo({f.origin.x + Units(3, unit), y});
         }
-        const Rect box{r.left, y - Units(10, unit), std::max(f.origin.x - Trunc(unit), r.left),
-                       std::min(y + Units(10, unit), f.plot.bottom)};
-        DrawTextInBox(canvas, FormatValue(v), box, kAnchorMiddleRight, false, unit);
+        const std::string text = ValueLabel(chart, canvas, f.area, v);
+        const Rect box =
+            ValueLabelBox(r, y, f.origin.x - Trunc(unit), MeasureText(canvas, text, unit).cy, unit);
+        DrawTextInBox(canvas, text, box, kAnchorMiddleRight, false, unit);
     });
 }
 

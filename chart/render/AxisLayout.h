@@ -3,6 +3,8 @@
 // (LayoutAxisChart); the column charts call them in their own.
 #pragma once
 
+#include <string>
+
 #include "chart/model/Chart.h"
 #include "chart/render/Scaling.h"
 #include "chart/render/Units.h"
@@ -11,8 +13,21 @@ namespace kv::chart {
 
 ValueAxisSettings ValueAxisOf(const Chart& chart);
 HorizontalAxisSettings HorizontalAxisOf(const Chart& chart);
-// trunc(AxisMinimum) for the final plot height: the "whole minimum" of ValueToY.
-std::int32_t WholeMinimum(const AxisFrame& frame);
+// The axis minimum for the final plot height: the base of ValueToY. A fractional minimum is
+// kept exact (its whole part would put the bottom graduation above the plot's bottom line).
+double ValueBase(const AxisFrame& frame);
+// ValueToY, with a value on the axis range's edge kept on the plot frame (the truncations can
+// put the maximum one unit above it).
+std::int32_t PlotY(const AxisFrame& frame, double value, double base);
+// What the plot clips drawing to: the plot with its right and bottom frame lines, so that lines
+// and markers on the frame stay visible.
+Rect PlotClip(const AxisFrame& frame);
+// A graduation label: the fixed form, or the compact exponent form when that would be wider
+// than a quarter of the area (a 301-digit label would push the plot out of the picture).
+std::string ValueLabel(Chart& chart, Canvas& canvas, const Rect& area, double value);
+// The box of a value label right-aligned at right and centred on y, tall enough for the text.
+Rect ValueLabelBox(const Rect& r, std::int32_t y, std::int32_t right, std::int32_t textHeight,
+                   double unit);
 
 // Draws the title at the top or bottom of r and takes its room out of r.
 void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r);
@@ -28,10 +43,16 @@ void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFram
 AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r);
 
 // The label loops: v = first, first + step, … while v <= last, at most kMaxGraduations times.
+// A step too small to change v (against a huge value) ends the loop instead of repeating v.
 template <typename Visit>
 void ForEachGraduation(double first, double last, double step, Visit visit) {
     double v = first;
-    for (int i = 0; i < kMaxGraduations && v <= last; ++i, v += step) visit(v, i == 0);
+    for (int i = 0; i < kMaxGraduations && v <= last; ++i) {
+        visit(v, i == 0);
+        const double next = v + step;
+        if (!(next > v)) break;
+        v = next;
+    }
 }
 
 // The horizontal positions k = first, first + step, … while k <= last (step >= 1).

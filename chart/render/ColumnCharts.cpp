@@ -3,6 +3,7 @@
 
 #include "chart/model/Chart.h"
 #include "chart/render/AxisLayout.h"
+#include "chart/render/Clipping.h"
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
 
@@ -10,16 +11,20 @@ namespace kv::chart {
 
 namespace {
 
-// The value written at the end of a bar spanning xl..xr from base y0.
+// The value written at the end of a bar spanning xl..xr from base y0. On an axis that starts
+// above zero the bar starts at the axis minimum, so the text is placed from there; a bar cut at
+// the plot's edge has its text at the cut.
 void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f, double value,
-                  std::int32_t xl, std::int32_t xr, std::int32_t y0) {
+                  std::int32_t xl, std::int32_t xr, std::int32_t y0, double base) {
     const double unit = chart.unit;
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    const std::string text = FormatValue(value);
+    const std::string text = ValueLabel(chart, canvas, r, value);
     Size size = MeasureText(canvas, text, unit);
     size.cy += Units(16, unit);
     size.cx += Units(5, unit);
-    const std::int32_t end = Clamp32(static_cast<std::int64_t>(y0) - Trunc(value * f.yScale));
+    const double rise = (base > 0.0 ? value - base : value) * f.yScale;
+    const std::int32_t end = std::clamp(Clamp32(static_cast<std::int64_t>(y0) - Trunc(rise)),
+                                        f.plot.top, std::max(f.plot.top, f.plot.bottom + 1));
     Rect box;
     if (value < 0.0) {
         box.top = end;
@@ -65,22 +70,26 @@ void ColumnChart::Draw(Canvas& canvas) {
     const double w = bars.width;
     spacingInUse = Trunc(spacing);
     columnWidth = Trunc(w);
-    const std::int32_t wholeMin = WholeMinimum(f);
-    ClipScope clip(canvas, f.plot);
-    double x = f.origin.x + spacing * unit;
-    ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
-        for (std::int32_t s = 1; s <= n; ++s, x += w) {
-            const double v = GetValue(s, k);
-            BrushScope brush(canvas, Brush::Solid(SeriesColor(s)));
-            canvas.Rectangle(Rect{Trunc(x), ValueToY(v, f.origin.y, f.yScale, wholeMin),
-                                  Trunc(x + w), f.origin.y + 1});
-            if (!showValue) continue;
-            if (canvas.Kind() != SurfaceKind::File) canvas.Unclip();
-            DrawBarValue(*this, canvas, r, f, v, Trunc(x), Trunc(x + w), f.origin.y + 1);
-            if (canvas.Kind() != SurfaceKind::File) canvas.ClipTo(f.plot);
-        }
-        x += 2 * spacing * unit;
-    });
+    const double base = ValueBase(f);
+    const Rect area = PlotClip(f);
+    {
+        // Only the bars are clipped: the labels below the plot come after the clip is removed.
+        ClipScope clip(canvas, area);
+        double x = f.origin.x + spacing * unit;
+        ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
+            for (std::int32_t s = 1; s <= n; ++s, x += w) {
+                const double v = GetValue(s, k);
+                BrushScope brush(canvas, Brush::Solid(SeriesColor(s)));
+                DrawCutRectangle(
+                    canvas, Rect{Trunc(x), PlotY(f, v, base), Trunc(x + w), f.origin.y + 1}, area);
+                if (!showValue) continue;
+                if (canvas.Kind() != SurfaceKind::File) canvas.Unclip();
+                DrawBarValue(*this, canvas, r, f, v, Trunc(x), Trunc(x + w), f.origin.y + 1, base);
+                if (canvas.Kind() != SurfaceKind::File) canvas.ClipTo(area);
+            }
+            x += 2 * spacing * unit;
+        });
+    }
     DrawHorizontalLabels(*this, canvas, r, f);
 }
 
@@ -180,7 +189,7 @@ void Column3DChart::Draw(Canvas& canvas) {
     const BarLayout bars = LayoutBars(f, categories, n, current.columnSpacing, unit);
     spacingInUse = Trunc(bars.spacing);
     const std::int32_t gap = Trunc(bars.spacing * unit);
-    const std::int32_t wholeMin = WholeMinimum(f);
+    const double base = ValueBase(f);
     for (pass = 0; pass < 2; ++pass) {
         DrawHorizontalLabels(*this, canvas, r, f);
         std::int32_t x = f.origin.x;
@@ -191,10 +200,11 @@ void Column3DChart::Draw(Canvas& canvas) {
                 const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
                 const double v = GetValue(s, k);
                 if ((v < 0.0) == (pass == 0)) {
-                    const Bar3D bar{x, right, f.origin.y,
-                                    ValueToY(v, f.origin.y, f.yScale, wholeMin), d};
-                    DrawBlock(canvas, bar, SeriesColor(s));
-                    if (showValue) DrawBarValue(*this, canvas, r, f, v, x, right, f.origin.y);
+                    // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
+                    const std::int32_t end = std::clamp(PlotY(f, v, base), f.plot.top,
+                                                        std::max(f.plot.top, f.plot.bottom));
+                    DrawBlock(canvas, Bar3D{x, right, f.origin.y, end, d}, SeriesColor(s));
+                    if (showValue) DrawBarValue(*this, canvas, r, f, v, x, right, f.origin.y, base);
                 }
                 x = right;
             }
@@ -219,7 +229,7 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
     canvas.Polygon(corners, 4);
     const std::int32_t e = std::min(o.x + Units(3, unit), f.plot.right);
     ForEachGraduation(a, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool firstValue) {
-        const std::int32_t y = ValueToY(v, o.y, f.yScale, Trunc(a));
+        const std::int32_t y = PlotY(f, v, a);
         const Point strip[4] = {{o.x, y}, {o.x + d, y - d}, {e + d, y - d}, {e, y}};
         canvas.Polygon(strip, 4);
         if (current.horizontalGrid && !firstValue) {
@@ -230,9 +240,10 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
             canvas.MoveTo({o.x, y});
             canvas.LineTo({e, y});
         }
-        const Rect box{f.area.left, y - Units(10, unit), std::max(o.x - Trunc(unit), f.area.left),
-                       std::min(y + Units(10, unit), f.plot.bottom)};
-        DrawTextInBox(canvas, FormatValue(v), box, kAnchorMiddleRight, false, unit);
+        const std::string text = ValueLabel(*this, canvas, f.area, v);
+        const Rect box =
+            ValueLabelBox(f.area, y, o.x - Trunc(unit), MeasureText(canvas, text, unit).cy, unit);
+        DrawTextInBox(canvas, text, box, kAnchorMiddleRight, false, unit);
     });
 }
 

@@ -66,6 +66,18 @@ std::string FormatValue(double value) {
     return FormatValue(value, DecimalSeparator());
 }
 
+std::string FormatCompact(double value, char separator) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    std::string compact(text);
+    ApplySeparator(compact, separator);
+    return compact;
+}
+
+std::string FormatCompact(double value) {
+    return FormatCompact(value, DecimalSeparator());
+}
+
 std::string FormatPercent(double value, int decimals, char separator) {
     if (decimals < 0) decimals = 0;
     if (decimals > kMaxPercentDecimals) decimals = kMaxPercentDecimals;

@@ -28,6 +28,9 @@ private:
 // "%f", trailing zeros and a bare point removed, the point replaced by separator.
 std::string FormatValue(double value, char separator);
 std::string FormatValue(double value);
+// Six significant digits, in exponent form when the value is very large or small ("1e+300").
+std::string FormatCompact(double value, char separator);
+std::string FormatCompact(double value);
 // Rounded to decimals places, then FormatValue and "%".
 std::string FormatPercent(double value, int decimals, char separator);
 std::string FormatPercent(double value, int decimals);

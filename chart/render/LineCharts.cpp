@@ -4,6 +4,7 @@
 
 #include "chart/model/Chart.h"
 #include "chart/render/AxisLayout.h"
+#include "chart/render/Clipping.h"
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
 
@@ -45,7 +46,7 @@ std::int64_t NextCategory(std::int64_t k, std::int32_t last, std::int32_t count)
 }
 
 void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series,
-                    std::int32_t wholeMin) {
+                    double base) {
     PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
     const std::int32_t count = chart.data.CategoryCount();
     std::vector<Point> points;
@@ -53,11 +54,11 @@ void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::i
         points.push_back(
             Point{Clamp32(f.origin.x + static_cast<std::int64_t>(
                                            Trunc((static_cast<double>(k) - f.first) * f.xScale))),
-                  ValueToY(chart.GetValue(series, k), f.origin.y, f.yScale, wholeMin)});
+                  PlotY(f, chart.GetValue(series, k), base)});
     }
     // One polyline per series: the same lines as moving to the first point and drawing to each
     // next one, in one call.
-    canvas.Polyline(points.data(), static_cast<int>(points.size()));
+    DrawCutPolyline(canvas, points, PlotClip(f));
 }
 
 }  // namespace
@@ -67,25 +68,30 @@ void LineChart::Draw(Canvas& canvas) {
     DecimalSeparatorScope separator;
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r);
-    ClipScope clip(canvas, f.plot);
-    const std::int32_t wholeMin = WholeMinimum(f);
+    ClipScope clip(canvas, PlotClip(f));
+    const double base = ValueBase(f);
     for (std::int32_t s = 1; s <= data.SeriesCount(); ++s)
-        DrawSeriesLine(*this, canvas, f, s, wholeMin);
+        DrawSeriesLine(*this, canvas, f, s, base);
 }
 
 namespace {
-
-// Screen coordinates were 16-bit: points far outside are pinned to the edge of that range (not
-// wrapped, which would bring them back inside the plot).
-std::int32_t To16(std::int32_t v) {
-    return std::clamp<std::int32_t>(v, -32768, 32767);
-}
 
 struct PairStyle {
     Pen seriesPen;
     Pen markerPen;  // on a printer the pen that was current before the series pen
     std::int32_t half = 0;
     bool link = true;
+    Rect clip;  // the plot: links, dots and markers are cut to it
+
+    void DrawMarker(Canvas& canvas, Point p) const {
+        DrawCutRectangle(canvas, Rect{p.x - half + 1, p.y - half + 1, p.x + half, p.y + half},
+                         clip);
+    }
+    void DrawSegment(Canvas& canvas, Point a, Point b) const {
+        if (!CutSegment(a, b, clip)) return;
+        canvas.MoveTo(a);
+        canvas.LineTo(b);
+    }
 };
 
 // Points one by one: link or dot, then the marker, as a printer needs (the markers are outlined
@@ -94,40 +100,37 @@ void DrawPointByPoint(Canvas& canvas, const std::vector<Point>& points, const Pa
     for (std::size_t j = 0; j < points.size(); ++j) {
         const Point p = points[j];
         canvas.SetPen(style.seriesPen);
-        if (j == 0) {
-            canvas.MoveTo(p);
-        } else if (style.link) {
-            canvas.LineTo(p);
-        } else {
+        if (j > 0 && style.link) {
+            style.DrawSegment(canvas, points[j - 1], p);
+        } else if (j > 0 && Inside(p, style.clip)) {
             canvas.MoveTo(p);
             canvas.LineTo({p.x + 1, p.y});
             canvas.MoveTo(p);
         }
         canvas.SetPen(style.markerPen);
-        canvas.Rectangle(
-            Rect{p.x - style.half + 1, p.y - style.half + 1, p.x + style.half, p.y + style.half});
+        style.DrawMarker(canvas, p);
     }
     canvas.SetPen(style.seriesPen);
 }
 
 void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s,
-              std::int32_t wholeMin) {
+              double base) {
     const Color color = chart.SeriesColor(s);
     PairStyle style;
     style.seriesPen = SeriesPen(canvas.Kind(), s, color);
     style.half = Trunc(chart.current.pointSize * chart.unit);
     style.link = chart.current.linkPoints != 0;
+    style.clip = PlotClip(f);
     BrushScope brush(canvas, Brush::Solid(color));
     PenScope pen(canvas, style.seriesPen);
     const bool printer = canvas.Kind() == SurfaceKind::Printer;
     style.markerPen = printer ? pen.Previous() : style.seriesPen;
-    ClipScope clip(canvas, f.plot);
+    ClipScope clip(canvas, style.clip);
     std::vector<Point> points;
     points.reserve(chart.data.CategoryCount());
     for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
-        points.push_back(
-            Point{To16(XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first)),
-                  To16(ValueToY(chart.GetValue(s + 1, j), f.origin.y, f.yScale, wholeMin))});
+        points.push_back(Point{XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first),
+                               PlotY(f, chart.GetValue(s + 1, j), base)});
     }
     if (printer || !style.link) {
         DrawPointByPoint(canvas, points, style);
@@ -135,11 +138,8 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     }
     // Off a printer links and markers are all in the series colour, so drawing every link in one
     // polyline before the markers gives the same picture in far fewer calls.
-    canvas.Polyline(points.data(), static_cast<int>(points.size()));
-    for (const Point& p : points) {
-        canvas.Rectangle(
-            Rect{p.x - style.half + 1, p.y - style.half + 1, p.x + style.half, p.y + style.half});
-    }
+    DrawCutPolyline(canvas, points, style.clip);
+    for (const Point& p : points) style.DrawMarker(canvas, p);
 }
 
 }  // namespace
@@ -149,9 +149,8 @@ void ScatterChart::Draw(Canvas& canvas) {
     DecimalSeparatorScope separator;
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r);
-    const std::int32_t wholeMin = WholeMinimum(f);
-    for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2)
-        DrawPair(*this, canvas, f, s, wholeMin);
+    const double base = ValueBase(f);
+    for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2) DrawPair(*this, canvas, f, s, base);
 }
 
 }  // namespace kv::chart

@@ -1,6 +1,7 @@
 #include "chart/render/PieLayout.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -13,8 +14,18 @@ namespace kv::chart {
 std::vector<double> SectorValues(const Chart& chart) {
     std::vector<double> values;
     values.reserve(chart.data.CategoryCount());
-    for (std::int64_t k = 1; k <= chart.data.CategoryCount(); ++k)
-        values.push_back(chart.GetValue(1, k));
+    double total = 0.0;
+    for (std::int64_t k = 1; k <= chart.data.CategoryCount(); ++k) {
+        // Only the shares are drawn: a NaN has none, an infinite value is the largest one.
+        const double v = chart.GetValue(1, k);
+        values.push_back(std::isnan(v) ? 0.0 : std::clamp(v, -DBL_MAX, DBL_MAX));
+        total += std::fabs(values.back());
+    }
+    if (!std::isfinite(total)) {
+        // Values near the largest double add up past it: scaled down by a power of two (exact,
+        // and more than the 65,535 categories a chart holds), the shares stay the same.
+        for (double& v : values) v = std::ldexp(v, -17);
+    }
     return values;
 }
 
@@ -189,16 +200,62 @@ void StackTexts(Chart& chart, Canvas& canvas, Rect box, bool upward, bool leftAl
 
 }  // namespace
 
+namespace {
+
+// Where the texts of a sector start: 10 units out from the drawn shape along its mid angle m.
+class TextRing {
+public:
+    TextRing(PieChart& chart, const PieLayout& layout) : chart_(chart) {
+        const Rect& box = layout.pieBox;
+        const Rect& area = layout.labelArea;
+        if (chart.Type() == kTypePie3D) {
+            // Pull-outs are not drawn on a 3D pie, and its rim hangs below the top face: the
+            // texts go round the top face's ellipse, lowered by the rim in the lower half.
+            solid_ = true;
+            depth_ = std::max(Trunc(chart.current.relief * chart.unit), 0);
+            const std::int32_t faceBottom = std::max(box.bottom - depth_, box.top);
+            rx_ = box.Width() / 2.0 + 10;
+            ry_ = (faceBottom - box.top) / 2.0 + 10;
+            cx_ = box.left + box.Width() / 2.0;
+            cy_ = box.top + (faceBottom - box.top) / 2.0;
+            return;
+        }
+        rx_ = (box.Width() / 2 + 10) - chart.unit * MaxPullOut(chart);
+        usePulls_ = rx_ >= 0;
+        if (!usePulls_) rx_ = box.Width() / 2 + 10;
+        ry_ = rx_;
+        cx_ = area.left + area.Width() / 2;
+        cy_ = area.top + area.Height() / 2;
+    }
+
+    Point At(std::int64_t k, double m) const {
+        const double pull = usePulls_ ? chart_.unit * chart_.GetPullOut(k) : 0.0;
+        const double drop = solid_ && !(std::sin(m) > 0) ? depth_ : 0;
+        if (!solid_) {
+            // The flat pie's rule, truncated around the label area's whole centre.
+            const std::int32_t cx = Trunc(cx_), cy = Trunc(cy_);
+            return Point{
+                Clamp32(cx + static_cast<std::int64_t>(Trunc(std::cos(m) * (rx_ + pull)))),
+                Clamp32(cy + static_cast<std::int64_t>(Trunc(-std::sin(m) * (ry_ + pull))))};
+        }
+        return Point{Trunc(cx_ + std::cos(m) * rx_), Trunc(cy_ - std::sin(m) * ry_ + drop)};
+    }
+
+private:
+    PieChart& chart_;
+    bool solid_ = false;
+    bool usePulls_ = false;
+    std::int32_t depth_ = 0;
+    double rx_ = 0, ry_ = 0, cx_ = 0, cy_ = 0;
+};
+
+}  // namespace
+
 void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, double total,
                      int decimals) {
     if (total == 0.0) return;
     const Rect& area = layout.labelArea;
-    const std::int32_t maxPull = MaxPullOut(chart);
-    double rt = (layout.pieBox.Width() / 2 + 10) - chart.unit * maxPull;
-    const bool usePulls = rt >= 0;
-    if (!usePulls) rt = layout.pieBox.Width() / 2 + 10;
-    const std::int32_t cx = area.left + area.Width() / 2;
-    const std::int32_t cy = area.top + area.Height() / 2;
+    const TextRing ring(chart, layout);
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
     const std::vector<double> values = SectorValues(chart);
     double p = 100;
@@ -207,13 +264,11 @@ void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, d
         const double share = std::fabs(values[i]) * 100 / total;
         const double m = MidAngle(chart.startAngle, p, share);
         p -= share;
-        const double d = rt + (usePulls ? chart.unit * chart.GetPullOut(k) : 0.0);
-        const std::int32_t x = Clamp32(cx + static_cast<std::int64_t>(Trunc(std::cos(m) * d)));
-        const std::int32_t y = Clamp32(cy + static_cast<std::int64_t>(Trunc(-std::sin(m) * d)));
+        const Point at = ring.At(k, m);
         const bool right = std::cos(m) > 0;
         const bool upper = std::sin(m) > 0;
-        Rect box{right ? x : area.left, upper ? area.top : y, right ? area.right : x,
-                 upper ? y : area.bottom};
+        Rect box{right ? at.x : area.left, upper ? area.top : at.y, right ? area.right : at.x,
+                 upper ? at.y : area.bottom};
         const SectorTexts t = TextsOf(chart, k, share, decimals);
         std::vector<const std::string*> shown = Shown(chart, t);
         if (upper) std::reverse(shown.begin(), shown.end());

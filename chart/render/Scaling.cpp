@@ -21,8 +21,18 @@ double NiceStep(double low, double high, std::int32_t pixels) {
     if (pixels / n <= 20.0 && n >= 2.0) s = s * 2.0;
     n = std::ceil(d / s);
     if (pixels / n <= 20.0 && n >= 2.0) s = s * 5.0;
-    return s;
+    return std::isfinite(s) ? s : DBL_MAX;
 }
+
+namespace {
+
+// Rounding a value out to a whole step can overflow near the largest double; the value itself
+// is then the axis end (an infinite end would make every graduation label "-inf").
+double FiniteOr(double rounded, double value) {
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+}  // namespace
 
 double AxisMinimum(const ValueAxisSettings& s, std::int32_t pixels) {
     if (s.yRangeSet) return s.yMin;
@@ -30,9 +40,9 @@ double AxisMinimum(const ValueAxisSettings& s, std::int32_t pixels) {
     if (v >= 0.0) return 0.0;
     if (s.yGraduation == 0.0) {
         const double step = NiceStep(v, s.dataMax, pixels);
-        return -(std::ceil(std::fabs(v) / step) * step);
+        return FiniteOr(-(std::ceil(std::fabs(v) / step) * step), v);
     }
-    return std::floor(v / s.yGraduation) * s.yGraduation;
+    return FiniteOr(std::floor(v / s.yGraduation) * s.yGraduation, v);
 }
 
 double AxisMaximum(const ValueAxisSettings& s, std::int32_t pixels) {
@@ -48,8 +58,8 @@ double AxisMaximum(const ValueAxisSettings& s, std::int32_t pixels) {
     }
     const double step =
         s.yGraduation != 0.0 ? s.yGraduation : NiceStep(AxisMinimum(s, pixels), m, pixels);
-    m = std::ceil(m / step) * step;
-    return m == 0.0 ? step : m;
+    const double rounded = FiniteOr(std::ceil(m / step) * step, m);
+    return rounded == 0.0 ? step : rounded;
 }
 
 double ValueStep(const ValueAxisSettings& s, double axisMin, std::int32_t pixels) {
@@ -80,8 +90,15 @@ std::int32_t LastX(const HorizontalAxisSettings& s) {
 namespace {
 
 double ValueScale(const Rect& plot, double yAxisMin, double yAxisMax) {
+    const double height = static_cast<double>(plot.bottom) - plot.top;
     const double range = yAxisMax - yAxisMin;
-    return range == 0.0 ? 0.0 : (static_cast<double>(plot.bottom) - plot.top) / range;
+    if (range == 0.0) return 0.0;
+    // An axis from near minus to near plus the largest double is wider than a double holds:
+    // halves keep the scale finite instead of flattening every value onto the zero line.
+    if (std::isinf(range)) return height / (yAxisMax / 2 - yAxisMin / 2) / 2;
+    // A range of a few denormals has no finite scale; it is drawn flat rather than off the page.
+    const double scale = height / range;
+    return std::isfinite(scale) ? scale : 0.0;
 }
 
 }  // namespace
@@ -119,9 +136,9 @@ Point ComputeOrigin(const Rect& plot, std::int32_t first, double xScale, double 
     return origin;
 }
 
-std::int32_t ValueToY(double value, std::int32_t originY, double yScale, std::int32_t wholeMin) {
-    if (wholeMin < 0) return Trunc(originY - value * yScale);
-    return Trunc(originY - (value - wholeMin) * yScale);
+std::int32_t ValueToY(double value, std::int32_t originY, double yScale, double base) {
+    if (!(base > 0.0)) return Trunc(originY - value * yScale);
+    return Trunc(originY - (value - base) * yScale);
 }
 
 std::int32_t XToPixel(double position, std::int32_t originX, double xScale, std::int32_t first) {

@@ -32,6 +32,8 @@ struct AxisFrame {
     double xScale = 0.0;
     double yScale = 0.0;
     bool labelsHorizontal = true;
+    // Tallest category label: the thickness of a rotated one, which decides how many fit.
+    std::int32_t categoryLabelHeight = 0;
     // Read from the chart once: its data range is a scan over every value.
     ValueAxisSettings valueAxis;
 };
@@ -72,7 +74,9 @@ Scales ComputeSlotScales(Rect& plot, std::int32_t first, std::int32_t last, doub
 
 Point ComputeOrigin(const Rect& plot, std::int32_t first, double xScale, double yScale,
                     double yAxisMin, double yAxisMax);
-std::int32_t ValueToY(double value, std::int32_t originY, double yScale, std::int32_t wholeMin);
+// base is the value at the plot's bottom line when the axis starts above zero (the axis minimum);
+// at or below zero the value is measured from the zero line through originY.
+std::int32_t ValueToY(double value, std::int32_t originY, double yScale, double base);
 std::int32_t XToPixel(double position, std::int32_t originX, double xScale, std::int32_t first);
 
 // Width of one bar of a column chart and the spacing kept on each side of a category: the

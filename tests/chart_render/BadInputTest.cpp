@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "ChartFixture.h"
 
@@ -65,6 +67,33 @@ TEST(BadInput, TinyGraduationsAndHugeForcedRangesAreBounded) {
         RecordingCanvas canvas(kScreen);
         chart->Draw(canvas);
         EXPECT_LT(canvas.Ops().size(), 2000000u) << type;
+    }
+}
+
+// Bad data, many series and many categories, on a screen and in a file (which is not clipped):
+// nothing is drawn outside the picture.
+TEST(BadInput, EverythingStaysInThePicture) {
+    std::vector<DataCase> cases(std::begin(kData), std::end(kData));
+    cases.push_back({"15 series", std::vector<std::vector<double>>(15, {3, -2, 8})});
+    cases.push_back({"65000 categories", {std::vector<double>(65000, 1.0)}});
+    cases.back().series[0][7] = -4;
+    for (std::int32_t type : kTypes) {
+        for (const DataCase& data : cases) {
+            for (SurfaceKind kind : {SurfaceKind::File, SurfaceKind::Window}) {
+                // the long case once, in the file that nothing clips
+                if (kind == SurfaceKind::Window && data.series.size() == 1 &&
+                    data.series[0].size() > 1000)
+                    continue;
+                auto chart = ChartWith(type, data.series);
+                chart->current.titlePosition = kTitleTop;
+                chart->current.title.Assign("Title");
+                chart->current.legendPosition = kLegendRight;
+                chart->showLabel = chart->showPercent = chart->showValue = 1;
+                RecordingCanvas canvas(kScreen, kind);
+                chart->Draw(canvas);
+                ExpectWithin(canvas, kScreen, std::to_string(type) + " " + data.name);
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "chart/model/Chart.h"
@@ -32,6 +33,29 @@ inline bool IsGrey(const CanvasOp& op) {
 // Lines drawn, as (from, to) with the pen they were drawn in.
 inline std::vector<CanvasOp> Lines(const RecordingCanvas& canvas) {
     return canvas.OpsOf(CanvasOp::Kind::LineTo);
+}
+
+// Everything that is not text, and every text's anchor, lies in the drawing rectangle.
+inline void ExpectWithin(const RecordingCanvas& canvas, const Rect& r, const std::string& what) {
+    auto inside = [&](Point p) {
+        return p.x >= r.left - 1 && p.x <= r.right + 1 && p.y >= r.top - 1 && p.y <= r.bottom + 1;
+    };
+    int outside = 0;
+    for (const CanvasOp& op : canvas.Ops()) {
+        if (op.kind == CanvasOp::Kind::ClipTo || op.kind == CanvasOp::Kind::Unclip) continue;
+        bool in = true;
+        for (Point p : op.points) in = in && inside(p);
+        if (op.kind == CanvasOp::Kind::Rectangle || op.kind == CanvasOp::Kind::Ellipse ||
+            op.kind == CanvasOp::Kind::Pie || op.kind == CanvasOp::Kind::Arc) {
+            in = in && inside({op.rect.left, op.rect.top}) &&
+                 inside({op.rect.right, op.rect.bottom});
+        }
+        if (!in && ++outside <= 3) {
+            ADD_FAILURE() << what << ": op " << static_cast<int>(op.kind) << " '" << op.text
+                          << "' at " << (op.points.empty() ? op.rect.left : op.points[0].x) << ","
+                          << (op.points.empty() ? op.rect.top : op.points[0].y);
+        }
+    }
 }
 
 }  // namespace kv::chart

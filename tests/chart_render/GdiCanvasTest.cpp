@@ -2,6 +2,7 @@
 // bitmap, probed at computed places, and saved as a BMP to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -357,6 +358,173 @@ TEST(GdiCanvas, GivesTheContextBackAsItFoundIt) {
     SelectObject(bitmap.dc(), oldBrush);
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_TRUE(DeleteObject(brush));
+}
+
+}  // namespace
+}  // namespace kv::chart
+
+namespace kv::chart {
+namespace {
+
+int CountInBox(const Bitmap& bitmap, const Rect& box, Color c) {
+    int n = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, kHeight); ++y) {
+        for (int x = std::max(box.left, 0); x < std::min(box.right, kWidth); ++x)
+            n += bitmap.Pixel(x, y) == c;
+    }
+    return n;
+}
+
+const Color kBlack = Rgb(0, 0, 0);
+
+// Category labels under the bars and the lowest graduation label, whole, on the screen.
+TEST(GdiCanvas, ColumnLabelsAndTheLowestGraduationShow) {
+    Bitmap bitmap;
+    auto chart = TitledChart(kTypeColumn, {{30, 60, 90}});
+    const char* names[] = {"Alpha", "Beta", "Gamma"};
+    for (int k = 0; k < 3; ++k) chart->SetCategoryLabel(k + 1, names[k]);
+    Draw(*chart, bitmap, "column_labels");
+    const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    for (int k = 0; k < 3; ++k) {
+        const int left = f.origin.x + static_cast<int>(k * f.xScale);
+        const Rect slot{left + 2, f.origin.y + 4, left + static_cast<int>(f.xScale) - 2, kHeight};
+        EXPECT_GT(CountInBox(bitmap, slot, kBlack), 10) << names[k];
+    }
+    // the lower half of "0", below its tick at the bottom of the plot
+    const Rect zeroLower{f.area.left, f.origin.y + 2, f.origin.x - 2, f.origin.y + 10};
+    EXPECT_GT(CountInBox(bitmap, zeroLower, kBlack), 3);
+}
+
+// A series along 0 and along the axis maximum is drawn on the frame lines, not clipped away.
+TEST(GdiCanvas, ValuesOnTheFrameShow) {
+    Bitmap bitmap;
+    auto chart = TitledChart(kTypeCurve, {{0, 0, 97, 97}});
+    Draw(*chart, bitmap, "line_on_frame");
+    const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    const int run = static_cast<int>(f.xScale) / 2;
+    const Color green = Rgb(0, 255, 0);
+    EXPECT_GT(
+        CountInBox(bitmap, Rect{f.plot.left, f.plot.bottom, f.plot.right + 1, f.plot.bottom + 1},
+                   green),
+        run);
+    EXPECT_GT(
+        CountInBox(bitmap, Rect{f.plot.left, f.plot.top, f.plot.right + 1, f.plot.top + 1}, green),
+        run);
+}
+
+TEST(GdiCanvas, AFractionalForcedRangeStartsAtTheBottom) {
+    Bitmap bitmap;
+    auto chart = TitledChart(kTypeCurve, {{0.5, 1.5, 1.0}});
+    chart->current.yRangeSet = 1;
+    chart->current.yMin = 0.5;
+    chart->current.yMax = 1.5;
+    Draw(*chart, bitmap, "line_fractional_range");
+    const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    EXPECT_EQ(bitmap.Pixel(f.origin.x + 1, f.plot.bottom - 1), Rgb(0, 255, 0));
+    EXPECT_EQ(CountInBox(bitmap, Rect{0, 0, kWidth, f.plot.top}, Rgb(0, 255, 0)), 0);
+}
+
+// The 16-bit coordinates of a metafile record: every one must lie in the picture.
+std::vector<std::string> CoordinatesOutside(HMETAFILE metafile, const Rect& picture) {
+    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
+    std::vector<std::uint8_t> bits(size);
+    GetMetaFileBitsEx(metafile, size, bits.data());
+    auto word = [&](std::size_t at) {
+        return static_cast<std::int16_t>(bits[at] | (bits[at + 1] << 8));
+    };
+    std::vector<std::string> outside;
+    auto check = [&](int function, int x, int y) {
+        if (x < picture.left - 1 || x > picture.right + 1 || y < picture.top - 1 ||
+            y > picture.bottom + 1) {
+            outside.push_back(std::to_string(function) + " at " + std::to_string(x) + "," +
+                              std::to_string(y));
+        }
+    };
+    std::size_t at = 18;  // after the 9-word header
+    while (at + 6 <= bits.size()) {
+        const std::uint32_t words = bits[at] | (bits[at + 1] << 8) | (bits[at + 2] << 16) |
+                                    (static_cast<std::uint32_t>(bits[at + 3]) << 24);
+        const int function = static_cast<std::uint16_t>(word(at + 4));
+        const std::size_t p = at + 6;
+        if (words < 3 || function == 0) break;
+        switch (function) {
+            case 0x0213:  // LineTo y, x
+            case 0x0214:  // MoveTo
+                check(function, word(p + 2), word(p));
+                break;
+            case 0x041B:  // Rectangle bottom, right, top, left
+            case 0x0418:  // Ellipse
+                check(function, word(p + 6), word(p + 4));
+                check(function, word(p + 2), word(p));
+                break;
+            case 0x0324:  // Polygon count, x, y ...
+            case 0x0325:  // Polyline
+                for (int i = 0; i < word(p); ++i)
+                    check(function, word(p + 2 + 4 * i), word(p + 4 + 4 * i));
+                break;
+            case 0x081A:  // Pie: yend, xend, ystart, xstart, bottom, right, top, left
+            case 0x0817:  // Arc
+                for (int i = 0; i < 4; ++i) check(function, word(p + 4 * i + 2), word(p + 4 * i));
+                break;
+            case 0x0A32:  // ExtTextOut y, x, count, options
+                check(function, word(p + 2), word(p));
+                break;
+            default:
+                break;
+        }
+        at += static_cast<std::size_t>(words) * 2;
+    }
+    return outside;
+}
+
+int DifferentPixels(const Bitmap& a, const Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    }
+    return n;
+}
+
+// Values far outside a forced range: the metafile's records stay in the picture (none wraps
+// round at 16 bits) and the metafile played back by GDI is the picture drawn on the screen.
+TEST(GdiCanvas, MetafileOfValuesFarOutsideTheRangeReplaysAsTheScreen) {
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        std::vector<std::vector<double>> data;
+    };
+    const Case cases[] = {
+        {"column", kTypeColumn, {{5, 1000, -3000, 7}}},
+        {"line", kTypeCurve, {{5, 1000, -3000, 7}}},
+        {"column3d", kTypeColumn3D, {{5, 1000, -3000, 7}}},
+        {"scatter", kTypeScatter, {{1, 2, 3, 1e6}, {5, 1000, -3000, 7}}},
+    };
+    for (const Case& c : cases) {
+        auto chart = TitledChart(c.type, c.data);
+        chart->current.yRangeSet = 1;
+        chart->current.yMin = 0;
+        chart->current.yMax = 10;
+        chart->showValue = 1;
+        Bitmap screen;
+        Draw(*chart, screen, (std::string("far_") + c.name).c_str());
+        HDC recorder = CreateMetaFileA(nullptr);
+        ASSERT_NE(recorder, nullptr);
+        {
+            GdiCanvas canvas(recorder, kArea, SurfaceKind::File);
+            chart->Draw(canvas);
+        }
+        HMETAFILE metafile = CloseMetaFile(recorder);
+        ASSERT_NE(metafile, nullptr);
+        const std::vector<std::string> outside =
+            CoordinatesOutside(metafile, Rect{0, 0, kWidth, kHeight});
+        EXPECT_TRUE(outside.empty()) << c.name << ": " << outside.size() << " records, first "
+                                     << (outside.empty() ? "" : outside.front());
+        Bitmap replayed;
+        PlayMetaFile(replayed.dc(), metafile);
+        replayed.Save(std::string("far_") + c.name + "_wmf");
+        DeleteMetaFile(metafile);
+        EXPECT_LE(DifferentPixels(screen, replayed), 0) << c.name;
+    }
 }
 
 }  // namespace

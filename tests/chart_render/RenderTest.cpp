@@ -59,7 +59,7 @@ TEST(ColumnChart, BarsFollowTheSlotsAndMissingCategoriesAreFlat) {
         EXPECT_EQ(second[k].rect.left, static_cast<int>(x)) << k;
         EXPECT_EQ(second[k].rect.bottom, f.origin.y + 1);
         EXPECT_TRUE(second[k].clipped);
-        EXPECT_EQ(second[k].clip, f.plot);
+        EXPECT_EQ(second[k].clip, PlotClip(f));  // the plot with its right and bottom lines
         x += 3 * bars.width + 20;
     }
     EXPECT_LT(second[0].rect.top, f.origin.y);
@@ -340,10 +340,12 @@ TEST(ScatterChart, MarkersLinksAndDots) {
         const Color colour = chart->SeriesColor(1);
         const auto markers = FilledWith(canvas, Kind::Rectangle, colour);
         ASSERT_EQ(markers.size(), 3u) << link;
-        for (const CanvasOp& m : markers) {
-            EXPECT_EQ(m.rect.Width(), 3);  // pointSize 2: x - 1 .. x + 2
-            EXPECT_EQ(m.rect.Height(), 3);
-        }
+        // pointSize 2: x - 1 .. x + 2; the highest and the last point sit on the plot's top and
+        // right edges, and their markers are cut there
+        EXPECT_EQ(markers[0].rect.Width(), 3);
+        EXPECT_EQ(markers[0].rect.Height(), 3);
+        EXPECT_EQ(markers[1].rect.Height(), 2);
+        EXPECT_EQ(markers[2].rect.Width(), 2);
         std::vector<CanvasOp> series;
         for (const CanvasOp& l : Lines(canvas)) {
             if (l.pen.color == colour) series.push_back(l);

@@ -1,10 +1,14 @@
 // kvhost against the test component, loaded the way the real host loads a component.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "../framework/MessageFileBuilder.h"
 #include "host/Host.h"
+#ifdef _WIN32
+#include "KvWindows.h"
+#endif
 
 namespace {
 
@@ -113,6 +117,33 @@ TEST_F(HostRun, WrongLinesAreCountedAndNamed) {
               "line 4: tstAdd: unknown constant nosuchconstant\n"
               "line 5: tstAdd: no syntax takes these 2 arguments\n"
               "line 6: unbalanced parenthesis\n");
+}
+
+// Words 1 and 2 of a control reference: the device context holding the picture, the control's
+// window. On win32 they are kvhost's own picture control, whatever integer the script writes.
+TEST_F(HostRun, AControlReferenceNamesTheHostsPictureControl) {
+    for (const char* script : {"tstControl 7\n", "control 64 48\ntstControl 0\n"}) {
+        const std::string output = Run(script);
+        const std::size_t result = output.find("ok tstControl");
+        ASSERT_NE(result, std::string::npos) << output;
+        unsigned dc = 1, window = 1, third = 1;
+        ASSERT_EQ(std::sscanf(output.c_str() + result, "ok tstControl = \"%x %x %x\"", &dc, &window,
+                              &third),
+                  3)
+            << output;
+        EXPECT_EQ(third, 0u);
+#ifdef _WIN32
+        HDC picture = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(dc));
+        EXPECT_EQ(GetObjectType(picture), static_cast<DWORD>(OBJ_MEMDC)) << output;
+        EXPECT_TRUE(IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window))));
+        BITMAP bitmap{};
+        GetObjectA(GetCurrentObject(picture, OBJ_BITMAP), sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, std::string(script).find("64") != std::string::npos ? 64 : 400);
+#else
+        EXPECT_EQ(dc, 0u);
+        EXPECT_EQ(window, 0u);
+#endif
+    }
 }
 
 TEST(Host, AMissingLibraryIsReported) {

@@ -1,9 +1,10 @@
 // Printing on the CUPS PDF printer that the test runner sets up: one page per print, the chart in
 // the part of the page asked for, the chart's fonts and screen drawing unchanged afterwards.
-#include <cstdlib>
-#include <vector>
+#include <cstdio>
+#include <optional>
 
 #include "OutputFixture.h"
+#include "PdfFolder.h"
 #include "chart/model/Output.h"
 #include "chart/output/win32/Export.h"
 
@@ -13,67 +14,14 @@ namespace {
 class Print : public OutputTest {
 protected:
     void SetUp() override {
-        const char* dir = std::getenv("KV_PDF_DIR");
-        HDC printer = DefaultPrinterDC();
-        if (printer != nullptr) DeleteDC(printer);
-        if (dir == nullptr || printer == nullptr)
+        std::optional<PdfFolder> folder = PdfPrinterFolder();
+        if (!folder)
             GTEST_SKIP() << "no PDF printer here (the Wine test runner sets one up when root)";
-        pdfDir_ = dir;
+        pdfs_ = *folder;
     }
 
-    // PDFs of the printer's folder, seen from Wine (Z: is the Unix root).
-    std::vector<std::string> Pdfs() {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found{};
-        const std::string pattern = "Z:" + pdfDir_ + "\\*.pdf";
-        HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return names;
-        do {
-            names.push_back(found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-        return names;
-    }
-
-    int PdfCount() { return static_cast<int>(Pdfs().size()); }
-
-    // Waits (at most a minute) for the PDF count to reach `count` and the newest file to stop
-    // growing; that file's Unix path, or "" when none came.
-    std::string WaitForPdf(int count) {
-        std::string newest;
-        for (int i = 0; i < 120 && newest.empty(); ++i) {
-            Sleep(500);
-            if (PdfCount() >= count) newest = NewestPdf();
-        }
-        if (newest.empty()) return "";
-        for (std::uint64_t size = 0, last = 1; size != last; Sleep(500)) {
-            last = size;
-            size = FileSize("Z:" + newest);
-        }
-        return newest;
-    }
-
-    std::string NewestPdf() {
-        std::string best;
-        FILETIME bestTime{};
-        for (const std::string& name : Pdfs()) {
-            WIN32_FILE_ATTRIBUTE_DATA data{};
-            const std::string path = pdfDir_ + "/" + name;
-            if (!GetFileAttributesExA(("Z:" + path).c_str(), GetFileExInfoStandard, &data))
-                continue;
-            if (best.empty() || CompareFileTime(&data.ftLastWriteTime, &bestTime) > 0) {
-                best = path;
-                bestTime = data.ftLastWriteTime;
-            }
-        }
-        return best;
-    }
-
-    static std::uint64_t FileSize(const std::string& path) {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-        return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-    }
+    int PdfCount() { return pdfs_->Count(); }
+    std::string WaitForPdf(int count) { return pdfs_->WaitFor(count); }
 
     // Bounding box of the printed marks in millimetres: "WxH+X+Y".
     std::string MarksInMillimetres(const std::string& pdf, const std::string& name) {
@@ -82,7 +30,7 @@ protected:
                        "' && convert-im6.q16 '" + png + "' -fuzz 5% -format '%@' info:");
     }
 
-    std::string pdfDir_;
+    std::optional<PdfFolder> pdfs_;
 };
 
 struct Box {

@@ -1,6 +1,7 @@
 #include "TestComponent.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -24,6 +25,7 @@ const _stSYNTAX kFailSyntax[] = {MakeSyntax(kTypeNone, {kTypeInt32}),
 const _stSYNTAX kRealSyntax[] = {MakeSyntax(kTypeWord, {kTypeReal})};
 const _stSYNTAX kCreateSyntax[] = {MakeSyntax(kTypeWord, {kTypeName, kTypeInt32}),
                                    MakeSyntax(kTypeWord, {kTypeName, kTypeText, kTypeReal})};
+const _stSYNTAX kControlSyntax[] = {MakeSyntax(6, {kTypeControl})};
 
 const _stCOMMAND kCommands[] = {
     {1, kAddSyntax, "tstAjoute", "tstAdd", TST_bAjoute, 0},
@@ -31,6 +33,7 @@ const _stCOMMAND kCommands[] = {
     {2, kFailSyntax, "tstEchoue", "tstFail", TST_bEchoue, 0},
     {1, kRealSyntax, "tstR\351el", "tstReal", TST_bReel, 0},
     {2, kCreateSyntax, "tstCr\351e", "tstCreate", TST_bCree, 0},
+    {1, kControlSyntax, "tstChamp", "tstControl", TST_bChamp, 0},
 };
 
 const _stCONSTANT kConstants[] = {
@@ -126,6 +129,19 @@ std::int32_t KV_STDCALL TST_bCree(_stKRPARAM* param) {
         std::size_t length = std::strlen(kv::ArgText(param, 1));
         if (param->syntax == 1) length += std::strlen(kv::ArgText(param, 2));
         kv::WriteResult3(param, static_cast<std::int16_t>(length));
+        return true;
+    });
+}
+
+// The first three words of a control reference, as "dc window third" in hexadecimal.
+std::int32_t KV_STDCALL TST_bChamp(_stKRPARAM* param) {
+    return kv::GuardCommand(param, [&] {
+        if (!HasSyntax(param, 1)) return false;
+        std::uint32_t words[3] = {};
+        std::memcpy(words, param->arguments[1], sizeof words);
+        char text[40];
+        std::snprintf(text, sizeof text, "%x %x %x", words[0], words[1], words[2]);
+        kv::WriteResult6(param, text, -1);
         return true;
     });
 }

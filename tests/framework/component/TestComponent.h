@@ -22,4 +22,5 @@ KV_EXPORT std::int32_t KV_STDCALL TST_bEcho(_stKRPARAM* param);
 KV_EXPORT std::int32_t KV_STDCALL TST_bEchoue(_stKRPARAM* param);
 KV_EXPORT std::int32_t KV_STDCALL TST_bReel(_stKRPARAM* param);
 KV_EXPORT std::int32_t KV_STDCALL TST_bCree(_stKRPARAM* param);
+KV_EXPORT std::int32_t KV_STDCALL TST_bChamp(_stKRPARAM* param);
 }

@@ -1,0 +1,23 @@
+#include "host/HostControl.h"
+
+namespace kvhost {
+
+// No windows natively: a control reference stays two zero words.
+struct HostControl::Parts {};
+
+HostControl::HostControl() = default;
+HostControl::~HostControl() = default;
+
+bool HostControl::Show(int, int) {
+    return false;
+}
+
+std::uint32_t HostControl::DeviceContextWord() const {
+    return 0;
+}
+
+std::uint32_t HostControl::WindowWord() const {
+    return 0;
+}
+
+}  // namespace kvhost

@@ -1,0 +1,171 @@
+#include "host/win32/Picture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace kvhost {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+    return v;
+}
+
+// Copies `width` x `height` of a device context into a new picture through a DIB.
+Picture CopyFrom(HDC source, int x, int y, int width, int height) {
+    Canvas32 copy(width, height);
+    BitBlt(copy.dc(), 0, 0, width, height, source, x, y, SRCCOPY);
+    return copy.Read();
+}
+
+struct MetafileDeleter {
+    void operator()(HMETAFILE m) const { DeleteMetaFile(m); }
+};
+
+}  // namespace
+
+COLORREF Picture::At(int x, int y) const {
+    if (!Inside(x, y)) return RGB(255, 255, 255);
+    const std::uint32_t v = pixels[static_cast<std::size_t>(y) * width + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+Canvas32::Canvas32(int width, int height)
+    : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<std::uint32_t*>(bits);
+    previous_ = SelectObject(dc_, bitmap_);
+    Clear();
+}
+
+Canvas32::~Canvas32() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+}
+
+void Canvas32::Clear() {
+    PatBlt(dc_, 0, 0, width_, height_, WHITENESS);
+}
+
+Picture Canvas32::Read() const {
+    GdiFlush();
+    Picture picture{width_, height_, {}};
+    if (bits_ == nullptr) return Picture{};
+    picture.pixels.assign(bits_, bits_ + static_cast<std::size_t>(width_) * height_);
+    for (std::uint32_t& p : picture.pixels) p &= 0xFFFFFF;
+    return picture;
+}
+
+Picture CaptureClient(HWND window) {
+    RECT client{};
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return {};
+    HDC dc = GetDC(window);
+    Picture picture = CopyFrom(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(window, dc);
+    return picture;
+}
+
+Picture ReadBmp(const std::string& path) {
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap == nullptr) return {};
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Picture picture = CopyFrom(dc, 0, 0, info.bmWidth, info.bmHeight);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return picture;
+}
+
+Picture ReplayMetafile(const std::string& path, int margin, Bounds& bounds) {
+    const std::vector<std::uint8_t> file = Bytes(path);
+    if (file.size() < 22 + 18 || Le(file, 0, 4) != 0x9AC6CDD7u) return {};
+    auto word = [&](std::size_t at) { return static_cast<std::int16_t>(Le(file, at, 2)); };
+    bounds = Bounds{word(6), word(8), word(10), word(12)};
+    std::unique_ptr<std::remove_pointer_t<HMETAFILE>, MetafileDeleter> metafile(
+        SetMetaFileBitsEx(static_cast<UINT>(file.size() - 22), file.data() + 22));
+    if (metafile == nullptr || bounds.right <= bounds.left || bounds.bottom <= bounds.top ||
+        bounds.left < 0 || bounds.top < 0)
+        return {};
+    // The picture as big as the header says, with room around it to see strays.
+    Canvas32 replay(bounds.right + 2 * margin, bounds.bottom + 2 * margin);
+    SetViewportOrgEx(replay.dc(), margin, margin, nullptr);
+    PlayMetaFile(replay.dc(), metafile.get());
+    return replay.Read();
+}
+
+Picture ReadPpm(const std::string& path) {
+    const std::vector<std::uint8_t> file = Bytes(path);
+    std::size_t at = 0;
+    auto field = [&]() {
+        while (at < file.size() && std::isspace(file[at])) ++at;
+        int value = 0;
+        if (at < file.size() && file[at] == 'P') at += 2;  // the magic
+        while (at < file.size() && std::isdigit(file[at])) value = value * 10 + (file[at++] - '0');
+        return value;
+    };
+    if (file.size() < 2 || file[0] != 'P' || file[1] != '6') return {};
+    field();
+    const int width = field(), height = field(), maxValue = field();
+    ++at;  // the one blank before the samples
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (maxValue != 255 || width <= 0 || height <= 0 || file.size() < at + 3 * count) return {};
+    Picture picture{width, height, std::vector<std::uint32_t>(count)};
+    for (std::size_t i = 0; i < count; ++i, at += 3)
+        picture.pixels[i] = (file[at] << 16) | (file[at + 1] << 8) | file[at + 2];
+    return picture;
+}
+
+bool SavePicture(const Picture& picture, const std::string& path) {
+    const std::uint32_t row = (3 * picture.width + 3) & ~3u;
+    const std::uint32_t size = row * picture.height;
+    std::vector<std::uint8_t> out(54 + size, 0);
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put(2, 54 + size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, picture.width, 4);
+    put(22, picture.height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, size, 4);
+    for (int y = 0; y < picture.height; ++y) {
+        std::uint8_t* line = &out[54 + static_cast<std::size_t>(picture.height - 1 - y) * row];
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            line[3 * x] = GetBValue(c);
+            line[3 * x + 1] = GetGValue(c);
+            line[3 * x + 2] = GetRValue(c);
+        }
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace kvhost
