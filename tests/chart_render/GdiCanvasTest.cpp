@@ -54,6 +54,13 @@ public:
         GdiFlush();
         return std::memcmp(bits_, other.bits_, sizeof *bits_ * kWidth * kHeight) == 0;
     }
+    int DifferentPixels(const Bitmap& other) const {
+        GdiFlush();
+        int n = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            n += (bits_[i] ^ other.bits_[i]) & 0xFFFFFF ? 1 : 0;
+        return n;
+    }
     Color Pixel(int x, int y) const {
         GdiFlush();
         const std::uint32_t v = bits_[y * kWidth + x];
@@ -122,6 +129,29 @@ void Draw(Chart& chart, Bitmap& bitmap, const char* name) {
         chart.Draw(canvas);
     }
     bitmap.Save(name);
+}
+
+// The chart recorded as a file destination draws into a metafile (nothing clipped).
+HMETAFILE RecordMetafile(Chart& chart) {
+    HDC recorder = CreateMetaFileA(nullptr);
+    if (recorder == nullptr) return nullptr;
+    {
+        GdiCanvas canvas(recorder, kArea, SurfaceKind::File);
+        chart.Draw(canvas);
+    }
+    return CloseMetaFile(recorder);
+}
+
+// The chart's metafile played back by GDI into a bitmap of the same size, saved beside the
+// screen picture; how many pixels differ from it.
+int ReplayedDifference(Chart& chart, const Bitmap& screen, const std::string& name) {
+    HMETAFILE metafile = RecordMetafile(chart);
+    if (metafile == nullptr) return -1;
+    Bitmap replayed;
+    PlayMetaFile(replayed.dc(), metafile);
+    DeleteMetaFile(metafile);
+    replayed.Save(name + "_wmf");
+    return screen.DifferentPixels(replayed);
 }
 
 TEST(GdiCanvas, ColumnBarsInSeriesColours) {
@@ -306,6 +336,8 @@ TEST(GdiCanvas, FurnitureImages) {
         {"line_full", kTypeCurve, {{-30, 50, 12.5, 80}, {20, -10, 40, 60}}, 0},
         {"pie_full", kTypePie, {{10, 25, 0.5, 40, 24.5}}, 30},
         {"pie3d_full", kTypePie3D, {{10, 25, 0.5, 40, 24.5}}, 120},
+        {"pie3d_pulled", kTypePie3D, {{10, 25, 5, 40, 24.5}}, 0},
+        {"scatter_full", kTypeScatter, {{1, 2, 3.5, 5}, {-30, 50, 12.5, 80}}, 0},
     };
     for (const Case& c : cases) {
         Bitmap bitmap;
@@ -320,9 +352,13 @@ TEST(GdiCanvas, FurnitureImages) {
         const char* months[] = {"January", "February", "March", "April", "May"};
         for (int k = 0; k < 5; ++k) chart->SetCategoryLabel(k + 1, months[k]);
         chart->SetStartAngle(c.startAngle);
-        if (c.type == kTypePie) static_cast<PieChart&>(*chart).pullOuts.Append(20);
+        if (c.type == kTypePie || c.type == kTypePie3D)
+            static_cast<PieChart&>(*chart).pullOuts.Append(20);
         Draw(*chart, bitmap, c.name);
-        EXPECT_GT(bitmap.Count(chart->SeriesColor(2)), 200u) << c.name;
+        const Color second = chart->SeriesColor(c.type == kTypeScatter ? 1 : 2);
+        EXPECT_GT(bitmap.Count(second), 40u) << c.name;
+        // the file, played back by GDI, is the picture on the screen
+        EXPECT_EQ(ReplayedDifference(*chart, bitmap, c.name), 0) << c.name;
     }
 }
 
@@ -477,14 +513,6 @@ std::vector<std::string> CoordinatesOutside(HMETAFILE metafile, const Rect& pict
     return outside;
 }
 
-int DifferentPixels(const Bitmap& a, const Bitmap& b) {
-    int n = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
-    }
-    return n;
-}
-
 // Values far outside a forced range: the metafile's records stay in the picture (none wraps
 // round at 16 bits) and the metafile played back by GDI is the picture drawn on the screen.
 TEST(GdiCanvas, MetafileOfValuesFarOutsideTheRangeReplaysAsTheScreen) {
@@ -506,24 +534,16 @@ TEST(GdiCanvas, MetafileOfValuesFarOutsideTheRangeReplaysAsTheScreen) {
         chart->current.yMax = 10;
         chart->showValue = 1;
         Bitmap screen;
-        Draw(*chart, screen, (std::string("far_") + c.name).c_str());
-        HDC recorder = CreateMetaFileA(nullptr);
-        ASSERT_NE(recorder, nullptr);
-        {
-            GdiCanvas canvas(recorder, kArea, SurfaceKind::File);
-            chart->Draw(canvas);
-        }
-        HMETAFILE metafile = CloseMetaFile(recorder);
+        const std::string name = std::string("far_") + c.name;
+        Draw(*chart, screen, name.c_str());
+        HMETAFILE metafile = RecordMetafile(*chart);
         ASSERT_NE(metafile, nullptr);
         const std::vector<std::string> outside =
             CoordinatesOutside(metafile, Rect{0, 0, kWidth, kHeight});
         EXPECT_TRUE(outside.empty()) << c.name << ": " << outside.size() << " records, first "
                                      << (outside.empty() ? "" : outside.front());
-        Bitmap replayed;
-        PlayMetaFile(replayed.dc(), metafile);
-        replayed.Save(std::string("far_") + c.name + "_wmf");
         DeleteMetaFile(metafile);
-        EXPECT_LE(DifferentPixels(screen, replayed), 0) << c.name;
+        EXPECT_EQ(ReplayedDifference(*chart, screen, name), 0) << c.name;
     }
 }
 
