@@ -79,16 +79,15 @@ TEST(BadInput, EverythingStaysInThePicture) {
     cases.back().series[0][7] = -4;
     for (std::int32_t type : kTypes) {
         for (const DataCase& data : cases) {
+            const bool longCase = data.series.size() == 1 && data.series[0].size() > 1000;
             for (SurfaceKind kind : {SurfaceKind::File, SurfaceKind::Window}) {
-                // the long case once, in the file that nothing clips
-                if (kind == SurfaceKind::Window && data.series.size() == 1 &&
-                    data.series[0].size() > 1000)
-                    continue;
+                // the long case once, in the file that nothing clips, without 195,000 pie texts
+                if (kind == SurfaceKind::Window && longCase) continue;
                 auto chart = ChartWith(type, data.series);
                 chart->current.titlePosition = kTitleTop;
                 chart->current.title.Assign("Title");
                 chart->current.legendPosition = kLegendRight;
-                chart->showLabel = chart->showPercent = chart->showValue = 1;
+                chart->showLabel = chart->showPercent = chart->showValue = longCase ? 0 : 1;
                 RecordingCanvas canvas(kScreen, kind);
                 chart->Draw(canvas);
                 ExpectWithin(canvas, kScreen, std::to_string(type) + " " + data.name);
