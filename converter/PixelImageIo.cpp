@@ -74,11 +74,20 @@ void StartAtPage(InputStream& stream, const SourceFile& source, int page) {
 }
 
 // The picture's size before any pixel is decoded; false when it cannot be told or is over the
-// budget. Formats whose loader cannot stop after the header are measured after loading.
-bool SizeWithinBudget(FREE_IMAGE_FORMAT format, FreeImageIO& io, InputStream& stream) {
+// budget. A TIFF directory is read here (the library's header load of a TIFF costs as much as
+// the decoding of a small page); formats whose loader cannot stop after the header are measured
+// after loading.
+bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int page, FreeImageIO& io,
+                      InputStream& stream) {
     uint32_t width = 0;
     uint32_t height = 0;
-    if (FreeImage_FIFSupportsNoPixels(format)) {
+    if (source.IsTiff()) {
+        const TiffChain& chain = source.Chain();
+        if (!ReadTiffSize(*source.File(), chain.bigEndian, chain.directories[size_t(page)], width,
+                          height)) {
+            return false;
+        }
+    } else if (FreeImage_FIFSupportsNoPixels(format)) {
         Bitmap header(FreeImage_LoadFromHandle(format, &io, &stream, FIF_LOAD_NOPIXELS));
         if (!header) return false;
         width = FreeImage_GetWidth(header.get());
@@ -175,7 +184,7 @@ bool PixelImage::Load(const SourceFile& source, int page) {
     InputStream stream(source.File());
     StartAtPage(stream, source, page);
     FreeImageIO io = SourceIo();
-    if (!SizeWithinBudget(format, io, stream)) return false;
+    if (!SizeWithinBudget(format, source, page, io, stream)) return false;
     const Bitmap colour = ToColour(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
     return colour && CopyFrom(colour.get());
 }

@@ -49,10 +49,7 @@ bool TakeWriteAllowance(size_t bytes) {
     int64_t left = writeAllowance.load();
     do {
         if (left < 0) return true;
-        if (uint64_t(left) < bytes) {
-            writeAllowance = 0;
-            return false;
-        }
+        if (uint64_t(left) < bytes) return false;
     } while (!writeAllowance.compare_exchange_weak(left, left - int64_t(bytes)));
     return true;
 }

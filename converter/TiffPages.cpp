@@ -10,6 +10,7 @@ class TiffReader {
 public:
     explicit TiffReader(const RawFile& file) : file_(file) {}
     bool BigEndian() const { return bigEndian_; }
+    void SetByteOrder(bool bigEndian) { bigEndian_ = bigEndian; }
 
     bool ReadByteOrder() {
         unsigned char mark[2];
@@ -52,7 +53,38 @@ private:
 // loader and is taken for a hostile file rather than walked on.
 constexpr size_t kMaxPages = 65535;
 
+constexpr uint32_t kImageWidth = 256;
+constexpr uint32_t kImageLength = 257;
+constexpr uint32_t kShort = 3;
+constexpr uint32_t kLong = 4;
+
+// The value of a SHORT or LONG entry with one value, which sits in the entry itself.
+bool ReadEntryValue(TiffReader& reader, uint64_t entry, uint32_t& value) {
+    uint32_t type = 0;
+    if (entry + 12 > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry + 2), type)) return false;
+    if (type == kShort) return reader.ReadUInt16(uint32_t(entry + 8), value);
+    return type == kLong && reader.ReadUInt32(uint32_t(entry + 8), value);
+}
+
 }  // namespace
+
+bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+                  uint32_t& height) {
+    TiffReader reader(file);
+    reader.SetByteOrder(bigEndian);
+    uint32_t count = 0;
+    if (!reader.ReadUInt16(directory, count)) return false;
+    bool hasWidth = false;
+    bool hasHeight = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t entry = uint64_t{directory} + 2 + 12 * uint64_t{i};
+        uint32_t tag = 0;
+        if (entry > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry), tag)) return false;
+        if (tag == kImageWidth) hasWidth = ReadEntryValue(reader, entry, width);
+        if (tag == kImageLength) hasHeight = ReadEntryValue(reader, entry, height);
+    }
+    return hasWidth && hasHeight;
+}
 
 bool ReadTiffChain(const RawFile& file, TiffChain& chain) {
     TiffReader reader(file);

@@ -21,4 +21,8 @@ struct TiffChain {
 };
 bool ReadTiffChain(const RawFile& file, TiffChain& chain);
 
+// Width and length from the directory at the given offset, without decoding anything.
+bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+                  uint32_t& height);
+
 }  // namespace kv::converter
