@@ -55,7 +55,7 @@ std::string PathKey(const std::string& path);
 bool IdentifyPath(const std::string& path, FileId& id);
 
 // Renames over an existing destination in one step, so readers see the old file or the new one.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 
 // One open file. Reads and writes name their offset, so threads can share a file opened for

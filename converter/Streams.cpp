@@ -180,7 +180,7 @@ bool PendingFile::Finish() {
 }
 
 bool PendingFile::Commit() {
-    if (!finished_ || !ReplaceFile(temporary_, destination_)) {
+    if (!finished_ || !RenameOver(temporary_, destination_)) {
         Discard();
         return false;
     }
