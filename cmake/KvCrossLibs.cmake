@@ -1,0 +1,29 @@
+# win32: FreeImage and its codec libraries, built by scripts/cross-libs.sh from Debian's source
+# packages into the build tree the first time the tree is configured (and again only when a
+# package version or the recipe changes). Gives the target kv_freeimage.
+option(KV_CROSS_LIBS "Build FreeImage and its codecs for win32 (pixoran.exe)" ON)
+if(NOT KV_CROSS_LIBS)
+  return()
+endif()
+
+set(KV_CROSS_LIBS_DIR ${CMAKE_BINARY_DIR}/cross-libs)
+execute_process(
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/cross-libs.sh ${KV_CROSS_LIBS_DIR} ${CMAKE_TOOLCHAIN_FILE}
+  RESULT_VARIABLE result
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  # The script's last line names the package and its log.
+  string(STRIP "${errors}" errors)
+  string(REGEX MATCH "[^\n]*$" reason "${errors}")
+  message(FATAL_ERROR "${reason}")
+endif()
+
+set(prefix ${KV_CROSS_LIBS_DIR}/prefix)
+add_library(kv_freeimage INTERFACE)
+target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
+# Static FreeImage: no import declarations, plain C calling convention.
+target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB)
+target_link_libraries(kv_freeimage INTERFACE
+  ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
+  ${prefix}/lib/libjpeg.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+set(KV_CROSS_LICENCES_DIR ${prefix}/licences)
