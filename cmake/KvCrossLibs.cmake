@@ -26,4 +26,4 @@ target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB)
 target_link_libraries(kv_freeimage INTERFACE
   ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
-set(KV_CROSS_LICENCES_DIR ${prefix}/licences)
+set(KV_CROSS_LICENCES_DIR ${prefix}/licences CACHE INTERNAL "Licence texts of the cross-built libraries")
