@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "converter/ImageLibrary.h"
 #include "converter/Print.h"
@@ -14,10 +16,6 @@
 namespace kv::converter {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Sizes that overflow 32 bits are pinned to the largest value, which the size limit refuses.
 int32_t ClampToInt32(int64_t value) {
@@ -30,6 +28,15 @@ int32_t ScaledByRatio(int32_t size, double ratio) {
     return static_cast<int32_t>(scaled);
 }
 
+int ThreadsFromEnvironment() {
+    constexpr int kMaxThreads = 64;
+    if (const char* text = std::getenv("PIXORAN_THREADS")) {
+        const long count = std::strtol(text, nullptr, 10);
+        if (count >= 1) return int(std::min<long>(count, kMaxThreads));
+    }
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxThreads)));
+}
+
 // The page number as it appears in a destination name.
 std::string PageText(int page, int pageCount, int zeroPadding) {
     if (pageCount <= 1) return {};
@@ -40,9 +47,10 @@ std::string PageText(int page, int pageCount, int zeroPadding) {
 
 }  // namespace
 
+// A FIFO or device at the destination exists too, but is not opened: that could wait forever.
 bool BatchConverter::FileExists(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    return file != nullptr;
+    RawFile file;
+    return file.OpenForReading(path) || FindPath(path) == PathKind::Other;
 }
 
 void BatchConverter::ComputeTargetSize(int32_t sourceWidth, int32_t sourceHeight,
@@ -100,6 +108,7 @@ bool BatchConverter::Run(std::ostream& out) {
             ConvertDirectory(out, sourcePath);
             return true;
         case PathKind::File:
+        case PathKind::Other:
             break;
     }
     if (FormatOfFileName(sourcePath) == FileFormat::Unknown) {
@@ -116,88 +125,165 @@ bool BatchConverter::Descends(const DirectoryEntry& entry) const {
 
 // The whole tree is listed before the first file is converted: a destination inside the walked
 // tree would otherwise feed the walk with its own output, without end when a prefix or suffix
-// makes every new name different.
-BatchConverter::DirectorySnapshot BatchConverter::TakeSnapshot(const std::string& directory) const {
-    DirectorySnapshot snapshot;
-    snapshot.path = directory;
-    snapshot.listed = ListDirectory(directory, snapshot.entries);
-    for (const DirectoryEntry& entry : snapshot.entries) {
-        if (Descends(entry)) {
-            snapshot.children.push_back(TakeSnapshot(directory + kPathSeparator + entry.name));
+// makes every new name different. A directory that the walk is already inside (reached again
+// through a link or junction) is not entered again.
+void BatchConverter::ListTree(const std::string& directory, std::vector<FileId>& inside,
+                              std::vector<WalkItem>& items) const {
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(directory, entries)) {
+        items.push_back({WalkItem::Kind::UnlistedDirectory, directory});
+        return;
+    }
+    items.push_back({WalkItem::Kind::Directory, directory});
+    FileId id;
+    const bool known = IdentifyPath(directory, id);
+    if (known) inside.push_back(id);
+    for (const DirectoryEntry& entry : entries) {
+        const std::string child = directory + kPathSeparator + entry.name;
+        if (!entry.isDirectory) {
+            items.push_back({WalkItem::Kind::File, child});
+        } else if (Descends(entry)) {
+            FileId childId;
+            const bool loops = IdentifyPath(child, childId) &&
+                               std::find(inside.begin(), inside.end(), childId) != inside.end();
+            if (!loops) ListTree(child, inside, items);
         }
     }
-    return snapshot;
+    if (known) inside.pop_back();
+}
+
+void BatchConverter::StartQueue(std::ostream& out) {
+    const int threads = threadCount > 0 ? threadCount : ThreadsFromEnvironment();
+    workers_.clear();
+    for (int i = 0; i < threads; ++i) workers_.push_back(std::make_unique<Worker>());
+    queue_ = std::make_unique<PageQueue>(out, threads);
+}
+
+void BatchConverter::StopQueue() {
+    queue_->Drain();
+    queue_.reset();
+    workers_.clear();
 }
 
 bool BatchConverter::ConvertDirectory(std::ostream& out, const std::string& directory) {
-    return WalkSnapshot(out, TakeSnapshot(directory));
-}
-
-bool BatchConverter::WalkSnapshot(std::ostream& out, const DirectorySnapshot& snapshot) {
-    Print(out, "Enumerating directory %s...\n", snapshot.path.c_str());
-    if (!snapshot.listed) {
-        Print(out, "Can not find the directory %s.\n", snapshot.path.c_str());
-        return false;
-    }
-    auto child = snapshot.children.begin();
-    for (const DirectoryEntry& entry : snapshot.entries) {
-        if (!entry.isDirectory) {
-            ConvertFile(out, snapshot.path + kPathSeparator + entry.name);
-        } else if (Descends(entry)) {
-            WalkSnapshot(out, *child++);
+    walk_.clear();
+    lastListed_.clear();
+    lastListedKnown_ = false;
+    std::vector<FileId> inside;
+    ListTree(directory, inside, walk_);
+    const bool ownQueue = !queue_;
+    if (ownQueue) StartQueue(out);
+    for (size_t index = 0; index < walk_.size(); ++index) {
+        const WalkItem& item = walk_[index];
+        const std::string enumerating = Format("Enumerating directory %s...\n", item.path.c_str());
+        if (item.kind == WalkItem::Kind::Directory) {
+            queue_->SubmitDone(enumerating, "");
+        } else if (item.kind == WalkItem::Kind::UnlistedDirectory) {
+            queue_->SubmitDone(enumerating,
+                               Format("Can not find the directory %s.\n", item.path.c_str()));
+        } else {
+            ConvertListed(item.path, index);
         }
     }
-    return true;
+    if (ownQueue) StopQueue();
+    return walk_.front().kind == WalkItem::Kind::Directory;
 }
 
 bool BatchConverter::ConvertFile(std::ostream& out, const std::string& sourceFile) {
+    const bool ownQueue = !queue_;
+    if (ownQueue) StartQueue(out);
+    const bool known = ConvertListed(sourceFile, kNotListed);
+    if (ownQueue) StopQueue();
+    return known;
+}
+
+// The source is opened once, here; a TIFF that cannot be read as one has no pages and writes
+// nothing, any other file that cannot be opened fails to load.
+bool BatchConverter::ConvertListed(const std::string& sourceFile, size_t index) {
     const FileFormat format = FormatOfFileName(sourceFile);
     if (format == FileFormat::Unknown) return false;
-    const int pageCount = format == FileFormat::Tiff ? CountTiffPages(sourceFile) : 1;
+    auto source = std::make_shared<SourceFile>();
+    const bool opened = source->Open(sourceFile, format == FileFormat::Tiff);
+    if (!opened) source.reset();
+    const int pageCount = opened ? source->PageCount() : format == FileFormat::Tiff ? 0 : 1;
     for (int page = 0; page < pageCount; ++page) {
-        std::string target;
-        MakeTargetName(sourceFile, page, pageCount, target);
-        if (pageCount == 1) {
-            Print(out, "Converting %s to %s ...", sourceFile.c_str(), target.c_str());
-        } else {
-            Print(out, "Converting page %d of %s to %s ...", page, sourceFile.c_str(),
-                  target.c_str());
-        }
-        ConvertPage(out, sourceFile, page, target);
+        SubmitPage(source, sourceFile, page, pageCount, index);
     }
     return true;
 }
 
-void BatchConverter::ConvertPage(std::ostream& out, const std::string& sourceFile, int page,
-                                 const std::string& target) {
-    if (!overwrite && FileExists(target)) {
-        Print(out, "File already exits.\n");
+void BatchConverter::SubmitPage(const std::shared_ptr<const SourceFile>& source,
+                                const std::string& sourceFile, int page, int pageCount,
+                                size_t index) {
+    std::string target;
+    MakeTargetName(sourceFile, page, pageCount, target);
+    std::string progress =
+        pageCount == 1 ? Format("Converting %s to %s ...", sourceFile.c_str(), target.c_str())
+                       : Format("Converting page %d of %s to %s ...", page, sourceFile.c_str(),
+                                target.c_str());
+    // Whether the destination exists is asked once every earlier page that writes it is done.
+    queue_->WaitForTarget(target);
+    if ((!overwrite && FileExists(target)) || (overwrite && IsPendingSource(target, index))) {
+        queue_->SubmitDone(std::move(progress), "File already exits.\n");
         return;
     }
-    if (!source_.Load(sourceFile, page)) {
-        Print(out, "Failed to load.\n");
-        return;
+    queue_->Submit(std::move(progress), target, [this, source, page, target](int worker) {
+        return ConvertPage(*workers_[size_t(worker)], source.get(), page, target);
+    });
+}
+
+// A source listed by this walk and not yet converted is never replaced by a destination; a file
+// converted onto itself is.
+bool BatchConverter::IsPendingSource(const std::string& target, size_t index) {
+    FileId id;
+    if (index == kNotListed || !IdentifyPath(target, id)) return false;
+    if (!lastListedKnown_) {
+        for (size_t i = 0; i < walk_.size(); ++i) {
+            FileId listed;
+            if (walk_[i].kind == WalkItem::Kind::File &&
+                FormatOfFileName(walk_[i].path) != FileFormat::Unknown &&
+                IdentifyPath(walk_[i].path, listed)) {
+                lastListed_[listed] = i;
+            }
+        }
+        lastListedKnown_ = true;
     }
+    const auto listed = lastListed_.find(id);
+    return listed != lastListed_.end() && listed->second > index;
+}
+
+PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source, int page,
+                                        const std::string& target) const {
+    PageOutcome outcome;
+    outcome.result = ConvertLoaded(worker, source, page, target, outcome);
+    // A huge page's buffers are not kept for the rest of the batch.
+    worker.source.Trim();
+    worker.target.Trim();
+    return outcome;
+}
+
+std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* source, int page,
+                                          const std::string& target, PageOutcome& outcome) const {
+    PixelImage& image = worker.source;
+    if (!source || !image.Load(*source, page)) return "Failed to load.\n";
     int32_t targetWidth = 0;
     int32_t targetHeight = 0;
-    ComputeTargetSize(source_.Width(), source_.Height(), targetWidth, targetHeight);
+    ComputeTargetSize(image.Width(), image.Height(), targetWidth, targetHeight);
     if (IsTooLarge(targetWidth, targetHeight)) {
-        Print(out, "Destination image size is %d*%d, which is too large.\n", targetWidth,
-              targetHeight);
-        return;
+        return Format("Destination image size is %d*%d, which is too large.\n", targetWidth,
+                      targetHeight);
     }
     // An unchanged size would only copy every pixel word: the source is saved as it is.
-    const bool sameSize = targetWidth == source_.Width() && targetHeight == source_.Height();
-    if (!sameSize && !source_.ResampleInto(target_, targetWidth, targetHeight)) {
-        Print(out, "Failed to resize.\n");
-        return;
+    const bool sameSize = targetWidth == image.Width() && targetHeight == image.Height();
+    if (!sameSize && !image.ResampleInto(worker.target, targetWidth, targetHeight)) {
+        return "Failed to resize.\n";
     }
-    const PixelImage& result = sameSize ? source_ : target_;
-    if (result.Save(target)) {
-        Print(out, "Success.\n");
-    } else {
-        Print(out, "Failed to save to %s.\n", target.c_str());
+    auto file = std::make_unique<PendingFile>();
+    if (!(sameSize ? image : worker.target).SaveTo(*file, target)) {
+        return Format("Failed to save to %s.\n", target.c_str());
     }
+    outcome.file = std::move(file);
+    return "Success.\n";
 }
 
 }  // namespace kv::converter

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "converter/FileSystem.h"
+#include "converter/PageQueue.h"
 #include "converter/PixelImage.h"
+#include "converter/SourceFile.h"
 
 namespace kv::converter {
 
@@ -46,6 +50,9 @@ public:
     bool widthGiven = false;
     bool heightGiven = false;
     bool ratioGiven = false;
+    // Worker threads for the pages; 0 takes PIXORAN_THREADS from the environment, else one per
+    // core. 1 runs every page on the calling thread.
+    int32_t threadCount = 0;
 
     bool ParseArguments(int argc, const char* const* argv, std::ostream& out);
     bool ValidateOptions(std::ostream& out) const;
@@ -61,26 +68,43 @@ public:
                            int32_t& targetHeight) const;
 
 private:
-    struct DirectorySnapshot {
+    // One step of a directory walk, listed before the first file is converted.
+    struct WalkItem {
+        enum class Kind { Directory, UnlistedDirectory, File } kind;
         std::string path;
-        bool listed = false;
-        std::vector<DirectoryEntry> entries;
-        std::vector<DirectorySnapshot> children;  // one per entry that will be descended into
+    };
+    struct Worker {
+        // Reused from page to page and file to file: a fresh multi-megabyte buffer per page
+        // costs more in page faults than the resampling itself.
+        PixelImage source;
+        PixelImage target;
     };
 
     enum class ArgumentResult { Accepted, Failed, Stop };
     ArgumentResult ParseArgument(const std::string& argument, std::ostream& out);
     bool ParseNamedValue(const std::string& name, const std::string& value, std::ostream& out);
     bool Descends(const DirectoryEntry& entry) const;
-    DirectorySnapshot TakeSnapshot(const std::string& directory) const;
-    bool WalkSnapshot(std::ostream& out, const DirectorySnapshot& snapshot);
-    void ConvertPage(std::ostream& out, const std::string& sourceFile, int page,
-                     const std::string& target);
+    void ListTree(const std::string& directory, std::vector<FileId>& inside,
+                  std::vector<WalkItem>& items) const;
+    void StartQueue(std::ostream& out);
+    void StopQueue();
+    static constexpr size_t kNotListed = size_t(-1);
+    bool ConvertListed(const std::string& sourceFile, size_t index);
+    bool IsPendingSource(const std::string& target, size_t index);
+    void SubmitPage(const std::shared_ptr<const SourceFile>& source, const std::string& sourceFile,
+                    int page, int pageCount, size_t index);
+    PageOutcome ConvertPage(Worker& worker, const SourceFile* source, int page,
+                            const std::string& target) const;
+    std::string ConvertLoaded(Worker& worker, const SourceFile* source, int page,
+                              const std::string& target, PageOutcome& outcome) const;
 
-    // Reused from page to page and file to file: a fresh multi-megabyte buffer per page costs
-    // more in page faults than the resampling itself.
-    PixelImage source_;
-    PixelImage target_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::unique_ptr<PageQueue> queue_;
+    // The walk being converted, and for each file met in it the last place where it is listed:
+    // a destination must not replace a source that is still to be read.
+    std::vector<WalkItem> walk_;
+    std::unordered_map<FileId, size_t, FileIdHash> lastListed_;
+    bool lastListedKnown_ = false;
 };
 
 }  // namespace kv::converter

@@ -32,6 +32,10 @@ void PixelImage::Release() {
     height_ = 0;
 }
 
+void PixelImage::Trim() {
+    if (capacity_ > kKeptBufferPixels) Release();
+}
+
 std::unique_ptr<PixelImage> PixelImage::Resample(int32_t newWidth, int32_t newHeight) const {
     auto target = std::make_unique<PixelImage>();
     if (!ResampleInto(*target, newWidth, newHeight)) return nullptr;

@@ -5,7 +5,24 @@
 #include <memory>
 #include <string>
 
+struct FIBITMAP;
+
 namespace kv::converter {
+
+class PendingFile;
+class SourceFile;
+
+// Sources above this many pixels are refused from their header, before the library allocates
+// anything for them. Loading holds the library's image and the 32-bit copy at once (up to 8
+// bytes a pixel), and the page's destination (up to 400 MB) and its 24-bit save copy come on top:
+// on a 32-bit target, 2^27 pixels (512 MB a copy) leave that within the 2 GB address space. A
+// 64-bit target takes 2^29 (a 23170 x 23170 picture, about 4 GB while loading).
+inline constexpr int64_t kMaxSourcePixels =
+    sizeof(void*) == 4 ? int64_t{1} << 27 : int64_t{1} << 29;
+
+// Buffers up to this many pixels (a 16-megapixel photo) are kept from page to page; larger ones
+// are given back once their page is done.
+inline constexpr size_t kKeptBufferPixels = size_t{1} << 24;
 
 // A plain 32-bit pixel buffer: blue in bits 0-7, green 8-15, red 16-23; the fourth byte never
 // reaches a destination file. Rows are kept in the order the image library hands them over
@@ -28,13 +45,20 @@ public:
     void Release();
 
     bool Load(const std::string& path, int page);
+    bool Load(const SourceFile& source, int page);
     bool Save(const std::string& path) const;
+    // Writes the image under a temporary name; the caller commits it over the destination.
+    bool SaveTo(PendingFile& file, const std::string& path) const;
+    // Gives back a buffer larger than kKeptBufferPixels.
+    void Trim();
 
     std::unique_ptr<PixelImage> Resample(int32_t newWidth, int32_t newHeight) const;
     // The same result written into an image the caller keeps (its buffer is reused).
     bool ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight) const;
 
 private:
+    bool CopyFrom(FIBITMAP* bitmap);
+
     int32_t width_ = 0;
     int32_t height_ = 0;
     uint32_t* pixels_ = nullptr;

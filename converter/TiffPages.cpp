@@ -1,21 +1,16 @@
 #include "converter/TiffPages.h"
 
-#include <cstdio>
-#include <limits>
-#include <memory>
 #include <unordered_set>
 
 namespace kv::converter {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 class TiffReader {
 public:
-    explicit TiffReader(std::FILE* file) : file_(file) {}
+    explicit TiffReader(const RawFile& file) : file_(file) {}
+    bool BigEndian() const { return bigEndian_; }
+    void SetByteOrder(bool bigEndian) { bigEndian_ = bigEndian; }
 
     bool ReadByteOrder() {
         unsigned char mark[2];
@@ -35,10 +30,8 @@ public:
 
 private:
     bool ReadBytes(uint64_t offset, unsigned char* bytes, size_t count) {
-        // fseek's long is 32 bits on Windows.
-        if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max())) return false;
-        if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-        return std::fread(bytes, 1, count, file_) == count;
+        size_t got = 0;
+        return file_.ReadAt(offset, bytes, count, got) && got == count;
     }
 
     bool ReadNumber(uint64_t offset, size_t size, uint32_t& value) {
@@ -52,37 +45,73 @@ private:
         return true;
     }
 
-    std::FILE* file_;
+    const RawFile& file_;
     bool bigEndian_ = false;
 };
 
 // TIFF readers count directories in 16 bits; a longer chain cannot be paged through by the
 // loader and is taken for a hostile file rather than walked on.
-constexpr int32_t kMaxPages = 65535;
+constexpr size_t kMaxPages = 65535;
+
+constexpr uint32_t kImageWidth = 256;
+constexpr uint32_t kImageLength = 257;
+constexpr uint32_t kShort = 3;
+constexpr uint32_t kLong = 4;
+
+// The value of a SHORT or LONG entry with one value, which sits in the entry itself.
+bool ReadEntryValue(TiffReader& reader, uint64_t entry, uint32_t& value) {
+    uint32_t type = 0;
+    if (entry + 12 > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry + 2), type)) return false;
+    if (type == kShort) return reader.ReadUInt16(uint32_t(entry + 8), value);
+    return type == kLong && reader.ReadUInt32(uint32_t(entry + 8), value);
+}
 
 }  // namespace
 
-int32_t CountTiffPages(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return -1;
-    TiffReader reader(file.get());
-    uint32_t offset = 0;
-    if (!reader.ReadByteOrder() || !reader.ReadUInt32(4, offset)) return -1;
+bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+                  uint32_t& height) {
+    TiffReader reader(file);
+    reader.SetByteOrder(bigEndian);
+    uint32_t count = 0;
+    if (!reader.ReadUInt16(directory, count)) return false;
+    bool hasWidth = false;
+    bool hasHeight = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t entry = uint64_t{directory} + 2 + 12 * uint64_t{i};
+        uint32_t tag = 0;
+        if (entry > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry), tag)) return false;
+        if (tag == kImageWidth) hasWidth = ReadEntryValue(reader, entry, width);
+        if (tag == kImageLength) hasHeight = ReadEntryValue(reader, entry, height);
+    }
+    return hasWidth && hasHeight;
+}
 
+bool ReadTiffChain(const RawFile& file, TiffChain& chain) {
+    TiffReader reader(file);
+    uint32_t offset = 0;
+    if (!reader.ReadByteOrder() || !reader.ReadUInt32(4, offset)) return false;
+    chain.bigEndian = reader.BigEndian();
+    chain.directories.clear();
     std::unordered_set<uint32_t> visited;
-    int32_t count = 0;
     while (offset != 0) {
         if (!visited.insert(offset).second) break;
-        if (count == kMaxPages) return -1;
+        if (chain.directories.size() == kMaxPages) return false;
         uint32_t entryCount = 0;
-        if (!reader.ReadUInt16(offset, entryCount)) return -1;
-        ++count;
+        if (!reader.ReadUInt16(offset, entryCount)) return false;
+        chain.directories.push_back(offset);
         const uint64_t next = uint64_t{offset} + 2 + 12 * uint64_t{entryCount};
         if (next > 0xFFFFFFFF || !reader.ReadUInt32(static_cast<uint32_t>(next), offset)) {
-            return -1;
+            return false;
         }
     }
-    return count;
+    return true;
+}
+
+int32_t CountTiffPages(const std::string& path) {
+    RawFile file;
+    TiffChain chain;
+    if (!file.OpenForReading(path) || !ReadTiffChain(file, chain)) return -1;
+    return int32_t(chain.directories.size());
 }
 
 }  // namespace kv::converter

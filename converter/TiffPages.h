@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "converter/FileSystem.h"
 
 namespace kv::converter {
 
@@ -10,5 +13,16 @@ namespace kv::converter {
 // that of the distinct directories before the repeat, so the pages before it are still converted.
 // A chain of more than 65535 directories counts -1.
 int32_t CountTiffPages(const std::string& path);
+
+// The byte order and the offset of every directory of the main chain, counted as above.
+struct TiffChain {
+    bool bigEndian = false;
+    std::vector<uint32_t> directories;
+};
+bool ReadTiffChain(const RawFile& file, TiffChain& chain);
+
+// Width and length from the directory at the given offset, without decoding anything.
+bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+                  uint32_t& height);
 
 }  // namespace kv::converter

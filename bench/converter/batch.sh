@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Batch comparison: 20 generated 4000x3000 JPEG photos converted to 50 % JPEG and to height 150
-# by pixoran, ImageMagick (mogrify, box filter) and GraphicsMagick (mogrify, box filter), timed
-# side by side by hyperfine in one run, then the peak memory of each by /usr/bin/time -v.
+# by pixoran on one thread and on every core (PIXORAN_THREADS), ImageMagick (mogrify, box
+# filter), GraphicsMagick (mogrify, box filter) and vipsthumbnail, timed side by side by
+# hyperfine in one run, then the peak memory of each by /usr/bin/time -v.
 # Usage: bench/converter/batch.sh [build-dir]   (default build/conv-release, a Release build)
+# Needs hyperfine, graphicsmagick, libvips-tools and time; it names what is missing and stops.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,12 +16,11 @@ need() {
     local missing=()
     command -v hyperfine >/dev/null || missing+=(hyperfine)
     command -v gm >/dev/null || missing+=(graphicsmagick)
+    command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
     [ -x /usr/bin/time ] || missing+=(time)
     if [ ${#missing[@]} -gt 0 ]; then
-        local sudo=""
-        [ "$(id -u)" -eq 0 ] || sudo=sudo
-        $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+        echo "missing: apt-get install ${missing[*]}" >&2
+        exit 1
     fi
 }
 
@@ -42,23 +43,29 @@ make_photos() {
 
 # gm mogrify appends the source path as given to -output-directory, hence its bare names.
 # Output folders are emptied before every timed run, so each tool writes all 20 files.
-prepare='rm -rf '"$work"'/out && mkdir -p '"$work"'/out/pix '"$work"'/out/im '"$work"'/out/gm'
+prepare='rm -rf '"$work"'/out && mkdir -p '"$work"'/out/pix '"$work"'/out/im '"$work"'/out/gm '"$work"'/out/vips'
 
 main() {
-    need >/dev/null
+    need
     build_pixoran
     make_photos
     local pixoran=$build/bin/pixoran photos=$work/photos out=$work/out
     local -a names commands
-    names=("pixoran 50%" "ImageMagick 50%" "GraphicsMagick 50%"
-           "pixoran h150" "ImageMagick h150" "GraphicsMagick h150")
+    names=("pixoran 1 thread 50%" "pixoran all cores 50%" "ImageMagick 50%" "GraphicsMagick 50%"
+           "vipsthumbnail 50%"
+           "pixoran 1 thread h150" "pixoran all cores h150" "ImageMagick h150"
+           "GraphicsMagick h150" "vipsthumbnail h150")
     commands=(
+        "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "$pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize 50% -quality 75 $photos/*.jpg"
         "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize 50% -quality 75 *.jpg"
+        "vipsthumbnail --size 2000x1500 -o '$out/vips/%s.jpg[Q=75]' $photos/*.jpg"
+        "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:hr /h:150 /o"
         "$pixoran /s:$photos /d:$out/pix /m:hr /h:150 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize x150 -quality 75 $photos/*.jpg"
         "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize x150 -quality 75 *.jpg"
+        "vipsthumbnail --size x150 -o '$out/vips/%s.jpg[Q=75]' $photos/*.jpg"
     )
     local -a args=()
     for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
@@ -72,10 +79,14 @@ main() {
         local rss
         rss=$( { /usr/bin/time -v sh -c "${commands[$i]} >/dev/null" ; } 2>&1 |
                awk -F': ' '/Maximum resident set size/ {print $2}')
-        printf '%-22s %8.1f MB\n' "${names[$i]}" "$(echo "$rss / 1024" | bc -l)"
+        printf '%-24s %8.1f MB\n' "${names[$i]}" "$(echo "$rss / 1024" | bc -l)"
     done
     echo
-    echo "threads: ImageMagick and GraphicsMagick use OpenMP on $(nproc) cores; pixoran uses one."
+    echo "threads: ImageMagick and GraphicsMagick use OpenMP, vips its own pool, on $(nproc) cores;"
+    echo "pixoran one worker per core unless PIXORAN_THREADS says otherwise."
+    echo "load before the run: $load"
+    echo "load after the run:  $(uptime)"
 }
 
+load=$(uptime)
 main "$@"

@@ -1,0 +1,57 @@
+#include "converter/ImageHeader.h"
+
+#include <algorithm>
+
+// The image library's GIF loader cannot stop after the header, so the size is read here.
+namespace kv::converter {
+
+namespace {
+
+constexpr unsigned char kExtension = 0x21;
+constexpr unsigned char kImageDescriptor = 0x2C;
+
+bool ReadBytes(InputStream& stream, unsigned char* bytes, size_t count) {
+    return stream.Read(bytes, count) == count;
+}
+
+uint32_t Little16(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+}
+
+// A colour table follows its descriptor when bit 7 of the flags is set.
+bool SkipColourTable(InputStream& stream, unsigned char flags) {
+    if ((flags & 0x80) == 0) return true;
+    return stream.Seek(3 * (int64_t{2} << (flags & 7)), SEEK_CUR);
+}
+
+bool SkipSubBlocks(InputStream& stream) {
+    unsigned char length = 0;
+    do {
+        if (!ReadBytes(stream, &length, 1) || !stream.Seek(length, SEEK_CUR)) return false;
+    } while (length != 0);
+    return true;
+}
+
+}  // namespace
+
+bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height) {
+    unsigned char header[13];
+    if (!ReadBytes(stream, header, sizeof header) || !SkipColourTable(stream, header[10])) {
+        return false;
+    }
+    width = Little16(header + 6);
+    height = Little16(header + 8);
+    unsigned char introducer = 0;
+    while (ReadBytes(stream, &introducer, 1) && introducer == kExtension) {
+        unsigned char label = 0;
+        if (!ReadBytes(stream, &label, 1) || !SkipSubBlocks(stream)) return false;
+    }
+    if (introducer != kImageDescriptor) return true;
+    unsigned char descriptor[9];
+    if (!ReadBytes(stream, descriptor, sizeof descriptor)) return false;
+    width = std::max(width, Little16(descriptor + 4));
+    height = std::max(height, Little16(descriptor + 6));
+    return true;
+}
+
+}  // namespace kv::converter
