@@ -7,15 +7,13 @@ if(NOT KV_CROSS_LIBS)
 endif()
 
 set(KV_CROSS_LIBS_DIR ${CMAKE_BINARY_DIR}/cross-libs)
+# The script's progress lines go to standard output; its one line of failure, naming the package
+# and its log, goes straight to standard error, where CMake's own wrapping cannot split it.
 execute_process(
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/cross-libs.sh ${KV_CROSS_LIBS_DIR} ${CMAKE_TOOLCHAIN_FILE}
-  RESULT_VARIABLE result
-  ERROR_VARIABLE errors)
+  RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  # The script's last line names the package and its log.
-  string(STRIP "${errors}" errors)
-  string(REGEX MATCH "[^\n]*$" reason "${errors}")
-  message(FATAL_ERROR "${reason}")
+  message(FATAL_ERROR "no FreeImage for win32 (the cross-libs line above says why)")
 endif()
 
 set(prefix ${KV_CROSS_LIBS_DIR}/prefix)
