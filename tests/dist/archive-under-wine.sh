@@ -25,9 +25,13 @@ winpath() { echo "Z:${1//\//\\}"; }
 mkdir -p "$HOME" "$work/photos/sub" "$work/out"
 unzip -q "$archive" -d "$work/unpacked" || { echo "FAIL: cannot unpack $archive"; exit 1; }
 folder="$work/unpacked/$(basename "$archive" .zip)"
-# Wine's own services, started away from this script's pipes (see the win32 test runner).
-wineserver -p >/dev/null 2>&1 </dev/null &
+# A plain new prefix, as on a user's machine; then one persistent wineserver and Wine's own
+# services, started away from this script's pipes (as the win32 test runner does), so that
+# reading a program's output does not wait for them.
 wineboot -i >/dev/null 2>&1 </dev/null || { echo "FAIL: no fresh Wine prefix"; exit 1; }
+wineserver -w
+wineserver -p >/dev/null 2>&1 </dev/null &
+wine wineboot >/dev/null 2>&1 </dev/null
 
 convert-im6.q16 -size 400x300 plasma:fractal "$work/photos/a.jpg"
 convert-im6.q16 -size 300x200 gradient:red-blue "$work/photos/sub/b.png"
