@@ -45,5 +45,5 @@ for target in $targets; do
         image_load) seed=$seeds/images ;;
     esac
     "$build/bin/converter_fuzz_$target" -max_total_time="$seconds" -max_len=65536 \
-        -rss_limit_mb=8192 -malloc_limit_mb=4096 "$corpus" "$seed"
+        -rss_limit_mb=8192 -malloc_limit_mb=4096 -artifact_prefix="$build/" "$corpus" "$seed"
 done
