@@ -1,4 +1,4 @@
-.PHONY: test demo deps native win32 test-native test-win32 clean
+.PHONY: test demo deps native win32 test-native test-win32 dist clean
 
 test:
 	scripts/test-all.sh
@@ -17,6 +17,9 @@ win32: deps
 
 test-native: native
 	ctest --preset native
+
+dist: deps
+	cmake --preset win32 && cmake --build --preset win32 --target dist
 
 test-win32: win32
 	scripts/run-win32-tests.sh build/win32

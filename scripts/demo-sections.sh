@@ -56,8 +56,49 @@ demo_pixoran() {
     echo "</div><h3>PNG, 50 %</h3><div class=row>"
     for f in "$dir"/png50/*; do figure "pixoran/png50/$(basename "$f")" "$(basename "$f"): $(identify-im6.q16 -format '%wx%h %[channels]' "$f")"; done
     echo "</div>"
+    demo_pixoran_win32 "$dir"
   } >"$out/section-pixoran.html"
   sections+=("$out/section-pixoran.html")
+}
+
+# The same two conversions by pixoran.exe under Wine, compared with the native program's: the
+# same lines (separators aside), PNG files byte for byte, JPEG files pixel for pixel.
+demo_pixoran_win32() {
+  local dir=$1 exe="$win32/bin/pixoran.exe" verdict same=0 differ=0
+  [ -f "$exe" ] || { echo "<p>pixoran.exe was not built.</p>"; return; }
+  say "pixoran: the same conversions by pixoran.exe under Wine" >&2
+  (cd "$dir" && mkdir -p win32/jpeg150 win32/png50 &&
+    wine "$exe" /s:photos /d:win32\\jpeg150 /x:jpg /m:hr /h:150 &&
+    wine "$exe" /s:photos /d:win32\\png50 /x:png /m:r /r:0.5 /suf:_half) 2>/dev/null |
+    tr -d '\r' >"$dir/pixoran-win32.log"
+  echo "<h3>pixoran.exe under Wine on the same photos</h3>"
+  pre "$dir/pixoran-win32.log"
+  echo "<table><tr><th>file</th><th>native against pixoran.exe</th></tr>"
+  for f in "$dir"/jpeg150/* "$dir"/png50/*; do
+    local rel=${f#"$dir"/} twin="$dir/win32/${f#"$dir"/}"
+    if [ ! -f "$twin" ]; then
+      verdict="missing"
+    elif cmp -s "$f" "$twin"; then
+      verdict="byte-identical"
+    elif [ "$(compare-im6.q16 -metric AE "$f" "$twin" null: 2>&1)" = 0 ]; then
+      verdict="pixel-identical"
+    else
+      verdict="DIFFERENT"
+    fi
+    case $verdict in byte-identical | pixel-identical) same=$((same + 1)) ;; *) differ=$((differ + 1)) ;; esac
+    printf '<tr><td>%s</td><td>%s</td></tr>\n' "$rel" "$verdict"
+  done
+  echo "</table>"
+  # The lines differ only by the separator (a backslash on Windows) and the order of a folder's
+  # entries.
+  if diff <(tr '\\' / <"$dir/pixoran-win32.log" | sed 's|win32/||' | sort) \
+    <(grep -v '^\$\|^$' "$dir/pixoran.log" | sort) >"$dir/lines.diff"; then
+    echo "<p>Progress lines: the same as the native program's, separators and order aside.</p>"
+  else
+    echo "<p>Progress lines differ from the native program's: <a href=\"pixoran/lines.diff\">lines.diff</a></p>"
+  fi
+  echo "<p>Outputs: $same the same as the native program's, $differ not.</p>"
+  say "pixoran: pixoran.exe outputs: $same the same as native, $differ not" >&2
 }
 
 # --- charts ------------------------------------------------------------------------------------

@@ -7,8 +7,8 @@ packages=(
   # native build
   g++ cmake make ninja-build pkg-config libfreeimage-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless clang
-  # win32 cross build
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  # win32 cross build, and the codec libraries built for it from Debian's source packages
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm zip unzip
   # running win32 programs
   wine wine32:i386 xvfb xauth x11-apps fonts-liberation
   # printing
@@ -19,11 +19,43 @@ packages=(
 
 fail() { echo "install-deps: $*" >&2; exit 1; }
 
+# Source entries for the same archives and suites as the binary ones, so that `apt-get source`
+# finds the codec libraries that the win32 build compiles. Written once; a machine whose own
+# entries already carry deb-src keeps them.
+src_list=/etc/apt/sources.list.d/kv-deb-src.sources
+need_src_update=0
+add_deb_src() {
+  [ -f "$src_list" ] && return 0
+  local entries
+  entries=$(deb_src_entries)
+  [ -n "$entries" ] || return 0
+  printf '%s\n' "$entries" | "${SUDO[@]}" tee "$src_list" >/dev/null
+  need_src_update=1
+}
+
+# One deb822 stanza of type deb-src per binary entry of Debian's archives (one-line and deb822).
+deb_src_entries() {
+  grep -hs '^deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
+    grep -v '[[:space:]]#' | awk '{ sub(/\[[^]]*\][[:space:]]*/, ""); printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $2, $3;
+      for (i = 4; i <= NF; i++) printf " %s", $i; printf "\n\n" }'
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$src_list" ] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+      /(^|\n)Types:[^\n]*deb([[:space:]]|$)/ && !/(^|\n)Types:[^\n]*deb-src/ && !/(^|\n)Enabled:[[:space:]]*no/ {
+        sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f"
+  done
+}
+
+has_deb_src() {
+  grep -qhs '^deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list ||
+    grep -qhs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && has_deb_src && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null 2>&1 || fail "not root and sudo is missing; run as root or install sudo"
@@ -34,6 +66,11 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+has_deb_src || add_deb_src
+if [ ${#missing[@]} -eq 0 ]; then
+  [ $need_src_update = 0 ] || "${SUDO[@]}" apt-get update -qq || fail "apt-get update failed"
+  exit 0
+fi
 echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${SUDO[@]}" dpkg --add-architecture i386

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# What Wine costs pixoran: the 20-photo batch of batch.sh at 50 % converted by the native
+# Release program and by pixoran.exe under Wine, side by side in one hyperfine run.
+# Usage: bench/converter/wine.sh [native release build] [win32 build]
+#        (defaults build/native-release and build/win32, both built here when needed)
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+native=${1:-$repo/build/native-release}
+win32=${2:-$repo/build/win32}
+work=$native/bench-wine
+runs=${RUNS:-3}
+
+command -v hyperfine >/dev/null || {
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  ${sudo:-} apt-get install -y -qq hyperfine >/dev/null
+}
+cmake --preset native-release >/dev/null && cmake --build "$native" --target pixoran >/dev/null
+cmake --preset win32 >/dev/null && cmake --build "$win32" --target pixoran >/dev/null
+
+# The same photos as batch.sh: one plasma photo with noise and 19 shifted copies.
+mkdir -p "$work/photos"
+if [ ! -f "$work/photos/photo19.jpg" ]; then
+  convert-im6.q16 -seed 42 -size 4000x3000 plasma:fractal -blur 0x1 \
+    -attenuate 0.3 +noise Gaussian -quality 90 "$work/photos/photo00.jpg"
+  for i in $(seq 1 19); do
+    convert-im6.q16 "$work/photos/photo00.jpg" -roll +$((i * 173))+$((i * 97)) \
+      -quality 90 "$work/photos/photo$(printf %02d "$i").jpg"
+  done
+fi
+
+# One Wine session for the run, so that each timed run pays for pixoran.exe, not for Wine's
+# services starting.
+. "$repo/scripts/wine-session.sh"
+trap wine_session_stop EXIT
+wine_session_start "$win32"
+
+winphotos="Z:${work//\//\\}\\photos" winout="Z:${work//\//\\}\\out\\win32"
+prepare="rm -rf $work/out && mkdir -p $work/out/native $work/out/win32"
+echo "== 20 photos 4000x3000 to JPEG at 50 % (hyperfine, $runs runs each, one warm-up)"
+hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" \
+  --export-markdown "$work/hyperfine.md" \
+  -n "pixoran (native)" "$native/bin/pixoran /s:$work/photos /d:$work/out/native /m:r /r:0.5" \
+  -n "pixoran.exe (Wine)" "wine $win32/bin/pixoran.exe '/s:$winphotos' '/d:$winout' /m:r /r:0.5"

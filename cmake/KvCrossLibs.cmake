@@ -1,0 +1,27 @@
+# win32: FreeImage and its codec libraries, built by scripts/cross-libs.sh from Debian's source
+# packages into the build tree the first time the tree is configured (and again only when a
+# package version or the recipe changes). Gives the target kv_freeimage.
+option(KV_CROSS_LIBS "Build FreeImage and its codecs for win32 (pixoran.exe)" ON)
+if(NOT KV_CROSS_LIBS)
+  return()
+endif()
+
+set(KV_CROSS_LIBS_DIR ${CMAKE_BINARY_DIR}/cross-libs)
+# The script's progress lines go to standard output; its one line of failure, naming the package
+# and its log, goes straight to standard error, where CMake's own wrapping cannot split it.
+execute_process(
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/cross-libs.sh ${KV_CROSS_LIBS_DIR} ${CMAKE_TOOLCHAIN_FILE}
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no FreeImage for win32 (the cross-libs line above says why)")
+endif()
+
+set(prefix ${KV_CROSS_LIBS_DIR}/prefix)
+add_library(kv_freeimage INTERFACE)
+target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
+# Static FreeImage: no import declarations, plain C calling convention.
+target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB)
+target_link_libraries(kv_freeimage INTERFACE
+  ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
+  ${prefix}/lib/libjpeg.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+set(KV_CROSS_LICENCES_DIR ${prefix}/licences CACHE INTERNAL "Licence texts of the cross-built libraries")

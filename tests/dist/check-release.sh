@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The release archive as a Windows user gets it, checked on the build machine: the files it must
+# hold, each program and DLL importing only DLLs that come with Windows, and the release's
+# version in each one's version resource.
+#   check-release.sh <archive.zip> <version>
+set -uo pipefail
+archive=$1 version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+unzip -q "$archive" -d "$work" || { echo "FAIL: cannot unpack $archive"; exit 1; }
+folder="$work/$(basename "$archive" .zip)"
+binaries="pixoran.exe KV553GRF.dll KV551FIC.dll KV551JAV.dll javai.dll kvhost.exe"
+for file in $binaries README.txt licences/FreeImage.txt licences/libjpeg-turbo.txt \
+  licences/libpng.txt licences/libtiff.txt licences/zlib.txt; do
+  [ -s "$folder/$file" ] || fail "$file is missing from the archive"
+done
+[ "$(find "$folder" -name '*.dll' -iname 'freeimage*' | wc -l)" = 0 ] ||
+  fail "FreeImage is linked into pixoran.exe, yet a FreeImage DLL ships"
+
+# DLLs that every 32-bit Windows has.
+system='^(kernel32|user32|gdi32|advapi32|comdlg32|shell32|ole32|oleaut32|mpr|version|winspool\.drv|comctl32|shlwapi|msvcrt)(\.dll)?$'
+for file in $binaries; do
+  [ -f "$folder/$file" ] || continue
+  imports=$(i686-w64-mingw32-objdump -p "$folder/$file" | awk '/DLL Name:/ { print tolower($3) }')
+  [ -n "$imports" ] || fail "$file: no import table read"
+  for dll in $imports; do
+    [[ $dll =~ $system ]] || fail "$file imports $dll, which Windows does not have"
+  done
+  # Version strings are UTF-16 in the resource; each key is followed by its value.
+  for key in FileVersion ProductVersion; do
+    value=$(strings -el "$folder/$file" | grep -A1 -x "$key" | sed -n 2p)
+    [ "$value" = "$version" ] || fail "$file: $key is '${value}', not '$version'"
+  done
+done
+[ $failures = 0 ] && echo "release archive $archive: OK"
+[ $failures = 0 ]
