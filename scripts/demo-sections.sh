@@ -66,6 +66,7 @@ demo_pixoran() {
 demo_pixoran_win32() {
   local dir=$1 exe="$win32/bin/pixoran.exe" verdict same=0 differ=0
   [ -f "$exe" ] || { echo "<p>pixoran.exe was not built.</p>"; return; }
+  [ "${wine_ok:-1}" = 1 ] || { echo "<p>pixoran.exe was built but not run: $(html_escape <"$out/no-wine.txt")</p>"; return; }
   say "pixoran: the same conversions by pixoran.exe under Wine" >&2
   (cd "$dir" && mkdir -p win32/jpeg150 win32/png50 &&
     wine "$exe" /s:photos /d:win32\\jpeg150 /x:jpg /m:hr /h:150 &&
@@ -281,6 +282,15 @@ demo_fileservices() {
 }
 
 # Every picture the index shows must open in an independent reader.
+# demo_not_shown <title> <name>: a section saying why a win32 part could not run here.
+demo_not_shown() {
+  {
+    echo "<h2>$1</h2>"
+    echo "<p>Not shown: $(html_escape <"$out/no-wine.txt")</p>"
+  } >"$out/section-$2.html"
+  sections+=("$out/section-$2.html")
+}
+
 check_pictures() {
   local dir=$1 bad=0 f
   while IFS= read -r f; do

@@ -24,15 +24,22 @@ say "building (native release and win32)..."
 { cmake --preset win32 && cmake --build --preset win32; } >>"$log" 2>&1
 
 . scripts/wine-session.sh
-trap wine_session_stop EXIT
-wine_session_start "$win32" >>"$log" 2>&1
+wine_ok=0
+if wine_can_start 2>"$out/no-wine.txt"; then
+  wine_ok=1
+  rm -f "$out/no-wine.txt"
+  trap wine_session_stop EXIT
+  wine_session_start "$win32" >>"$log" 2>&1
+else
+  say "$(cat "$out/no-wine.txt"): the win32 parts are built but not shown"
+fi
 
 . scripts/demo-sections.sh
 sections=()
 demo_pixoran
-demo_charts
+if [ $wine_ok = 1 ]; then demo_charts; else demo_not_shown "KV553GRF: charts" charts; fi
 demo_java
-demo_fileservices
+if [ $wine_ok = 1 ]; then demo_fileservices; else demo_not_shown "KV551FIC: file services" fileservices; fi
 write_index "$out" "${sections[@]}"
 check_pictures "$out" || { say "some pictures do not open"; exit 1; }
 say "done. Open $out/index.html (log: $log)"

@@ -12,6 +12,8 @@ if [ -z "${KV_IN_XVFB:-}" ]; then
 fi
 
 . "$here/wine-session.sh"
+# 77: the tests could not run on this machine at all (reported as NOT RUN, never as passed).
+wine_can_start || exit 77
 trap wine_session_stop EXIT
 wine_session_start "$build" || exit 1
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 600 "$@"

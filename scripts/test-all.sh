@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make test: installs what is missing, builds both targets and runs all their tests.
-# Fails when either target fails; both always run.
+# Fails when either target fails; both always run. On a kernel without 32-bit emulation Wine
+# cannot start: the win32 target is then built but its tests are reported as NOT RUN.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -12,7 +13,21 @@ native=0
   ctest --preset native-tsan -R 'converter_test[.](Hardening|EndToEnd)[.]'; } || native=1
 
 win32=0
-{ cmake --preset win32 >/dev/null && cmake --build --preset win32 && scripts/run-win32-tests.sh build/win32; } || win32=1
+if cmake --preset win32 >/dev/null && cmake --build --preset win32; then
+  scripts/run-win32-tests.sh build/win32
+  case $? in
+    0) ;;
+    77) win32=2 ;; # built, but this machine cannot start Wine: the reason is printed above
+    *) win32=1 ;;
+  esac
+else
+  win32=1
+fi
 
-echo "make test: native $([ $native = 0 ] && echo passed || echo FAILED), win32 $([ $win32 = 0 ] && echo passed || echo FAILED)"
-[ $native = 0 ] && [ $win32 = 0 ]
+case $win32 in
+  0) win32_result=passed ;;
+  2) win32_result="built, tests NOT RUN (this machine cannot start Wine, see above)" ;;
+  *) win32_result=FAILED ;;
+esac
+echo "make test: native $([ $native = 0 ] && echo passed || echo FAILED), win32 $win32_result"
+[ $native = 0 ] && [ $win32 != 1 ]

@@ -6,6 +6,20 @@ _kv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$_kv_scripts/pdf-printer.sh"
 _kv_started_cups=0
 
+# Wine here is the 32-bit build: on a kernel started without 32-bit emulation (ia32_emulation off)
+# no 32-bit program can start, so Wine cannot either. Says why on standard error.
+wine_can_start() {
+  local loader=/usr/lib/wine/wine
+  [ -x "$loader" ] || { echo "wine-session: $loader (wine32) is not installed" >&2; return 1; }
+  "$loader" --version >/dev/null 2>&1 && return 0
+  if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
+    echo "wine-session: this machine's kernel cannot execute 32-bit programs (ia32 emulation is off), so Wine cannot start" >&2
+  else
+    echo "wine-session: $loader --version fails" >&2
+  fi
+  return 1
+}
+
 wine_session_start() {
   local build
   build=$(cd "$1" && pwd) || return 1
