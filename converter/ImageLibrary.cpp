@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 
+#include <mutex>
+
 namespace kv::converter {
 
 ImageLibrarySession::ImageLibrarySession() {
@@ -12,8 +14,14 @@ ImageLibrarySession::~ImageLibrarySession() {
     FreeImage_DeInitialise();
 }
 
+int LibraryFormatOfFileName(const std::string& path) {
+    static std::mutex lookup;
+    const std::lock_guard<std::mutex> lock(lookup);
+    return FreeImage_GetFIFFromFilename(path.c_str());
+}
+
 FileFormat FormatOfFileName(const std::string& path) {
-    switch (FreeImage_GetFIFFromFilename(path.c_str())) {
+    switch (LibraryFormatOfFileName(path)) {
         case FIF_UNKNOWN:
             return FileFormat::Unknown;
         case FIF_TIFF:
@@ -25,7 +33,7 @@ FileFormat FormatOfFileName(const std::string& path) {
 
 bool IsDestinationExtension(const std::string& extension) {
     const std::string name = "abc." + extension;
-    switch (FreeImage_GetFIFFromFilename(name.c_str())) {
+    switch (LibraryFormatOfFileName(name)) {
         case FIF_BMP:
         case FIF_JPEG:
         case FIF_PNG:

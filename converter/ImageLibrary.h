@@ -20,6 +20,11 @@ enum class FileFormat { Unknown, Tiff, Other };
 // The library's format for the file name, by extension only (the content is never looked at).
 FileFormat FormatOfFileName(const std::string& path);
 
+// The library's format number (its FREE_IMAGE_FORMAT) for the file name, by extension only. The
+// library's own lookup tokenises with strtok, whose state is shared by every thread, so calls
+// from the batch's workers must all come through here.
+int LibraryFormatOfFileName(const std::string& path);
+
 // True when the extension names BMP, JPEG, PNG or TIFF.
 bool IsDestinationExtension(const std::string& extension);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "converter/ImageHeader.h"
+#include "converter/ImageLibrary.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
 #include "converter/Streams.h"
@@ -170,7 +171,7 @@ bool PixelImage::Load(const std::string& path, int page) {
     SourceFile source;
     width_ = 0;
     height_ = 0;
-    const bool tiff = FreeImage_GetFIFFromFilename(path.c_str()) == FIF_TIFF;
+    const bool tiff = LibraryFormatOfFileName(path) == FIF_TIFF;
     return source.Open(path, tiff) && Load(source, page);
 }
 
@@ -179,7 +180,7 @@ bool PixelImage::Load(const SourceFile& source, int page) {
     width_ = 0;
     height_ = 0;
     if (!source.File() || page < 0 || page >= source.PageCount()) return false;
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(source.Path().c_str());
+    const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(source.Path()));
     if (format == FIF_UNKNOWN) return false;
     InputStream stream(source.File());
     StartAtPage(stream, source, page);
@@ -203,7 +204,7 @@ bool PixelImage::CopyFrom(FIBITMAP* bitmap) {
 }
 
 bool PixelImage::SaveTo(PendingFile& file, const std::string& path) const {
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
+    const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(path));
     if (format == FIF_UNKNOWN || width_ <= 0 || height_ <= 0) return false;
     // Written as 24-bit colour: the writers would otherwise keep a fourth channel as alpha.
     Bitmap bitmap(FreeImage_Allocate(width_, height_, 24));
