@@ -29,17 +29,7 @@ build_pixoran() {
     cmake --build "$build" --target pixoran -j2 >/dev/null
 }
 
-# One plasma photo with noise, then 19 shifted copies: all different, made in seconds.
-make_photos() {
-    mkdir -p "$work/photos"
-    [ -f "$work/photos/photo19.jpg" ] && return
-    convert-im6.q16 -seed 42 -size 4000x3000 plasma:fractal -blur 0x1 \
-        -attenuate 0.3 +noise Gaussian -quality 90 "$work/photos/photo00.jpg"
-    for i in $(seq 1 19); do
-        convert-im6.q16 "$work/photos/photo00.jpg" -roll +$((i * 173))+$((i * 97)) \
-            -quality 90 "$work/photos/photo$(printf %02d "$i").jpg"
-    done
-}
+. "$repo/bench/converter/photos.sh"
 
 # gm mogrify appends the source path as given to -output-directory, hence its bare names.
 # Output folders are emptied before every timed run, so each tool writes all 20 files.
@@ -48,7 +38,7 @@ prepare='rm -rf '"$work"'/out && mkdir -p '"$work"'/out/pix '"$work"'/out/im '"$
 main() {
     need
     build_pixoran
-    make_photos
+    make_photos "$work/photos"
     local pixoran=$build/bin/pixoran photos=$work/photos out=$work/out
     local -a names commands
     names=("pixoran 1 thread 50%" "pixoran all cores 50%" "ImageMagick 50%" "GraphicsMagick 50%"

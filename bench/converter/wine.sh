@@ -18,16 +18,9 @@ command -v hyperfine >/dev/null || {
 cmake --preset native-release >/dev/null && cmake --build "$native" --target pixoran >/dev/null
 cmake --preset win32 >/dev/null && cmake --build "$win32" --target pixoran >/dev/null
 
-# The same photos as batch.sh: one plasma photo with noise and 19 shifted copies.
-mkdir -p "$work/photos"
-if [ ! -f "$work/photos/photo19.jpg" ]; then
-  convert-im6.q16 -seed 42 -size 4000x3000 plasma:fractal -blur 0x1 \
-    -attenuate 0.3 +noise Gaussian -quality 90 "$work/photos/photo00.jpg"
-  for i in $(seq 1 19); do
-    convert-im6.q16 "$work/photos/photo00.jpg" -roll +$((i * 173))+$((i * 97)) \
-      -quality 90 "$work/photos/photo$(printf %02d "$i").jpg"
-  done
-fi
+# The same photos as batch.sh.
+. "$repo/bench/converter/photos.sh"
+make_photos "$work/photos"
 
 # One Wine session for the run, so that each timed run pays for pixoran.exe, not for Wine's
 # services starting.
