@@ -256,15 +256,15 @@ PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source
                                         const std::string& target) const {
     PageOutcome outcome;
     outcome.result = ConvertLoaded(worker, source, page, target, outcome);
-    // A huge page's buffers are not kept for the rest of the batch.
-    worker.source.Trim();
+    // The decoded page goes now; a huge page's buffers are not kept for the rest of the batch.
+    worker.source.Release();
     worker.target.Trim();
     return outcome;
 }
 
 std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* source, int page,
                                           const std::string& target, PageOutcome& outcome) const {
-    PixelImage& image = worker.source;
+    SourceImage& image = worker.source;
     if (!source || !image.Load(*source, page)) return "Failed to load.\n";
     int32_t targetWidth = 0;
     int32_t targetHeight = 0;
@@ -279,7 +279,8 @@ std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* sour
         return "Failed to resize.\n";
     }
     auto file = std::make_unique<PendingFile>();
-    if (!(sameSize ? image : worker.target).SaveTo(*file, target)) {
+    const bool saved = sameSize ? image.SaveTo(*file, target) : worker.target.SaveTo(*file, target);
+    if (!saved) {
         return Format("Failed to save to %s.\n", target.c_str());
     }
     outcome.file = std::move(file);

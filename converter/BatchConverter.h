@@ -11,6 +11,7 @@
 #include "converter/PageQueue.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
+#include "converter/SourceImage.h"
 
 namespace kv::converter {
 
@@ -76,7 +77,7 @@ private:
     struct Worker {
         // Reused from page to page and file to file: a fresh multi-megabyte buffer per page
         // costs more in page faults than the resampling itself.
-        PixelImage source;
+        SourceImage source;
         PixelImage target;
     };
 

@@ -4,8 +4,6 @@
 #include <limits>
 #include <new>
 
-#include "converter/Resampler.h"
-
 namespace kv::converter {
 
 bool PixelImage::Allocate(int32_t width, int32_t height) {
@@ -43,13 +41,22 @@ std::unique_ptr<PixelImage> PixelImage::Resample(int32_t newWidth, int32_t newHe
 }
 
 bool PixelImage::ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight) const {
-    if (newWidth <= 0 || newHeight <= 0 || width_ <= 0 || height_ <= 0) return false;
     if (&target == this) return false;
+    BufferRows rows(pixels_, width_);
+    return ResampleRows(rows, width_, height_, target, newWidth, newHeight);
+}
+
+bool ResampleRows(RowSource& source, int32_t width, int32_t height, PixelImage& target,
+                  int32_t newWidth, int32_t newHeight) {
+    if (newWidth <= 0 || newHeight <= 0 || width <= 0 || height <= 0) return false;
     if (!target.Allocate(newWidth, newHeight)) return false;
-    if (newWidth == width_ && newHeight == height_) {
-        std::memcpy(target.pixels_, pixels_, size_t(width_) * size_t(height_) * sizeof(uint32_t));
+    if (newWidth == width && newHeight == height) {
+        for (int32_t y = 0; y < height; ++y) {
+            std::memcpy(target.pixels_ + size_t(y) * size_t(width), source.Rows(y, 1),
+                        size_t(width) * sizeof(uint32_t));
+        }
     } else {
-        ResampleBox(pixels_, width_, height_, target.pixels_, newWidth, newHeight);
+        ResampleBox(source, width, height, target.pixels_, newWidth, newHeight);
     }
     return true;
 }

@@ -5,18 +5,17 @@
 #include <memory>
 #include <string>
 
-struct FIBITMAP;
+#include "converter/Resampler.h"
 
 namespace kv::converter {
 
 class PendingFile;
-class SourceFile;
 
 // Sources above this many pixels are refused from their header, before the library allocates
-// anything for them. Loading holds the library's image and the 32-bit copy at once (up to 8
-// bytes a pixel), and the page's destination (up to 400 MB) and its 24-bit save copy come on top:
-// on a 32-bit target, 2^27 pixels (512 MB a copy) leave that within the 2 GB address space. A
-// 64-bit target takes 2^29 (a 23170 x 23170 picture, about 4 GB while loading).
+// anything for them. Loading holds the library's image (up to 4 bytes a pixel, twice that while
+// another pixel type is converted to colour), and the page's destination (up to 400 MB) and its
+// 24-bit save copy come on top: on a 32-bit target, 2^27 pixels (512 MB a copy) leave that
+// within the 2 GB address space. A 64-bit target takes 2^29 (a 23170 x 23170 picture).
 inline constexpr int64_t kMaxSourcePixels =
     sizeof(void*) == 4 ? int64_t{1} << 27 : int64_t{1} << 29;
 
@@ -44,8 +43,6 @@ public:
     bool Allocate(int32_t width, int32_t height);
     void Release();
 
-    bool Load(const std::string& path, int page);
-    bool Load(const SourceFile& source, int page);
     bool Save(const std::string& path) const;
     // Writes the image under a temporary name; the caller commits it over the destination.
     bool SaveTo(PendingFile& file, const std::string& path) const;
@@ -57,12 +54,18 @@ public:
     bool ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight) const;
 
 private:
-    bool CopyFrom(FIBITMAP* bitmap);
+    friend bool ResampleRows(RowSource& source, int32_t width, int32_t height, PixelImage& target,
+                             int32_t newWidth, int32_t newHeight);
 
     int32_t width_ = 0;
     int32_t height_ = 0;
     uint32_t* pixels_ = nullptr;
     size_t capacity_ = 0;  // in pixel words
 };
+
+// The box average of a width x height source into target, resized to newWidth x newHeight
+// (its buffer reused); an unchanged size copies the rows.
+bool ResampleRows(RowSource& source, int32_t width, int32_t height, PixelImage& target,
+                  int32_t newWidth, int32_t newHeight);
 
 }  // namespace kv::converter

@@ -7,6 +7,7 @@
 #include "converter/ImageLibrary.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
+#include "converter/SourceImage.h"
 #include "converter/Streams.h"
 
 // Loading and saving through the image library, over the program's own streams: sources are
@@ -16,10 +17,7 @@ namespace kv::converter {
 
 namespace {
 
-struct BitmapDeleter {
-    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+using Bitmap = std::unique_ptr<FIBITMAP, LibraryBitmapDeleter>;
 
 size_t ByteCount(unsigned size, unsigned count) {
     const uint64_t bytes = uint64_t{size} * count;
@@ -132,31 +130,18 @@ Bitmap ToColour(Bitmap loaded) {
 }
 
 // Same result as the library's 24-to-32-bit conversion: the fourth byte is set to 0xFF.
-void CopyRows24(FIBITMAP* bitmap, uint32_t* pixels, int32_t width, int32_t height) {
-    for (int32_t y = 0; y < height; ++y) {
-        const BYTE* line = FreeImage_GetScanLine(bitmap, y);
-        uint32_t* out = pixels + size_t(y) * size_t(width);
-        for (int32_t x = 0; x < width; ++x, line += 3) {
-            out[x] = 0xFF000000u | uint32_t(line[FI_RGBA_RED]) << 16 |
-                     uint32_t(line[FI_RGBA_GREEN]) << 8 | line[FI_RGBA_BLUE];
-        }
+void ConvertRow24(const BYTE* line, uint32_t* out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x, line += 3) {
+        out[x] = 0xFF000000u | uint32_t(line[FI_RGBA_RED]) << 16 |
+                 uint32_t(line[FI_RGBA_GREEN]) << 8 | line[FI_RGBA_BLUE];
     }
 }
 
-void CopyRows32(FIBITMAP* bitmap, uint32_t* pixels, int32_t width, int32_t height) {
-    // 32-bit rows are never padded, so the rows lie back to back.
-    std::memcpy(pixels, FreeImage_GetBits(bitmap), size_t(width) * size_t(height) * 4);
-}
-
-void CopyRowsOut24(const uint32_t* pixels, FIBITMAP* bitmap, int32_t width, int32_t height) {
-    for (int32_t y = 0; y < height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, y);
-        const uint32_t* in = pixels + size_t(y) * size_t(width);
-        for (int32_t x = 0; x < width; ++x, line += 3) {
-            line[FI_RGBA_BLUE] = BYTE(in[x]);
-            line[FI_RGBA_GREEN] = BYTE(in[x] >> 8);
-            line[FI_RGBA_RED] = BYTE(in[x] >> 16);
-        }
+void ConvertRowOut24(const uint32_t* in, BYTE* line, int32_t width) {
+    for (int32_t x = 0; x < width; ++x, line += 3) {
+        line[FI_RGBA_BLUE] = BYTE(in[x]);
+        line[FI_RGBA_GREEN] = BYTE(in[x] >> 8);
+        line[FI_RGBA_RED] = BYTE(in[x] >> 16);
     }
 }
 
@@ -165,20 +150,38 @@ int SaveFlags(FREE_IMAGE_FORMAT format) {
     return format == FIF_TIFF ? TIFF_PACKBITS : 0;
 }
 
+// Written as 24-bit colour: the writers would otherwise keep a fourth channel as alpha.
+bool SaveRows(RowSource& rows, int32_t width, int32_t height, PendingFile& file,
+              const std::string& path) {
+    const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(path));
+    if (format == FIF_UNKNOWN || width <= 0 || height <= 0) return false;
+    Bitmap bitmap(FreeImage_Allocate(width, height, 24));
+    if (!bitmap || !file.Create(path)) return false;
+    for (int32_t y = 0; y < height; ++y) {
+        ConvertRowOut24(rows.Rows(y, 1), FreeImage_GetScanLine(bitmap.get(), y), width);
+    }
+    FreeImageIO io = DestinationIo();
+    const bool saved = FreeImage_SaveToHandle(format, bitmap.get(), &io, &file.Stream(),
+                                              SaveFlags(format)) != FALSE;
+    bitmap.reset();
+    return file.Finish() && saved;
+}
+
 }  // namespace
 
-bool PixelImage::Load(const std::string& path, int page) {
+void LibraryBitmapDeleter::operator()(FIBITMAP* bitmap) const {
+    FreeImage_Unload(bitmap);
+}
+
+bool SourceImage::Load(const std::string& path, int page) {
     SourceFile source;
-    width_ = 0;
-    height_ = 0;
+    Release();
     const bool tiff = LibraryFormatOfFileName(path) == FIF_TIFF;
     return source.Open(path, tiff) && Load(source, page);
 }
 
-bool PixelImage::Load(const SourceFile& source, int page) {
-    // The buffer is kept for the next image; only the content goes.
-    width_ = 0;
-    height_ = 0;
+bool SourceImage::Load(const SourceFile& source, int page) {
+    Release();
     if (!source.File() || page < 0 || page >= source.PageCount()) return false;
     const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(source.Path()));
     if (format == FIF_UNKNOWN) return false;
@@ -186,35 +189,58 @@ bool PixelImage::Load(const SourceFile& source, int page) {
     StartAtPage(stream, source, page);
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
-    const Bitmap colour = ToColour(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
-    return colour && CopyFrom(colour.get());
-}
-
-bool PixelImage::CopyFrom(FIBITMAP* bitmap) {
-    const auto width = static_cast<int32_t>(FreeImage_GetWidth(bitmap));
-    const auto height = static_cast<int32_t>(FreeImage_GetHeight(bitmap));
+    Bitmap colour = ToColour(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
+    if (!colour) return false;
+    const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
+    const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;
-    if (!Allocate(width, height)) return false;
-    if (FreeImage_GetBPP(bitmap) == 24) {
-        CopyRows24(bitmap, pixels_, width, height);
-    } else {
-        CopyRows32(bitmap, pixels_, width, height);
-    }
+    bitmap_ = std::move(colour);
+    width_ = width;
+    height_ = height;
     return true;
 }
 
+void SourceImage::Release() {
+    bitmap_.reset();
+    width_ = 0;
+    height_ = 0;
+    rowsCount_ = 0;
+    if (rows_.capacity() > kKeptBufferPixels) std::vector<uint32_t>().swap(rows_);
+}
+
+const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
+    // 32-bit rows are never padded, so they lie back to back in the bitmap already.
+    if (FreeImage_GetBPP(bitmap_.get()) == 32) {
+        return reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(bitmap_.get(), first));
+    }
+    // An enlarged picture asks for the same rows for several destination rows.
+    if (first == rowsFirst_ && count <= rowsCount_) return rows_.data();
+    rows_.resize(size_t(count) * size_t(width_));
+    for (int32_t y = 0; y < count; ++y) {
+        ConvertRow24(FreeImage_GetScanLine(bitmap_.get(), first + y),
+                     rows_.data() + size_t(y) * size_t(width_), width_);
+    }
+    rowsFirst_ = first;
+    rowsCount_ = count;
+    return rows_.data();
+}
+
+bool SourceImage::ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight) {
+    return ResampleRows(*this, width_, height_, target, newWidth, newHeight);
+}
+
+bool SourceImage::SaveTo(PendingFile& file, const std::string& path) {
+    return SaveRows(*this, width_, height_, file, path);
+}
+
+bool SourceImage::Save(const std::string& path) {
+    PendingFile file;
+    return SaveTo(file, path) && file.Commit();
+}
+
 bool PixelImage::SaveTo(PendingFile& file, const std::string& path) const {
-    const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(path));
-    if (format == FIF_UNKNOWN || width_ <= 0 || height_ <= 0) return false;
-    // Written as 24-bit colour: the writers would otherwise keep a fourth channel as alpha.
-    Bitmap bitmap(FreeImage_Allocate(width_, height_, 24));
-    if (!bitmap || !file.Create(path)) return false;
-    CopyRowsOut24(pixels_, bitmap.get(), width_, height_);
-    FreeImageIO io = DestinationIo();
-    const bool saved = FreeImage_SaveToHandle(format, bitmap.get(), &io, &file.Stream(),
-                                              SaveFlags(format)) != FALSE;
-    bitmap.reset();
-    return file.Finish() && saved;
+    BufferRows rows(pixels_, width_);
+    return SaveRows(rows, width_, height_, file, path);
 }
 
 bool PixelImage::Save(const std::string& path) const {

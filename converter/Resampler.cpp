@@ -96,7 +96,7 @@ inline uint32_t Divide(uint32_t sum, uint64_t reciprocal) {
 
 class BoxResampler {
 public:
-    BoxResampler(const uint32_t* source, int32_t width, int32_t height, int32_t newWidth,
+    BoxResampler(RowSource& source, int32_t width, int32_t height, int32_t newWidth,
                  int32_t newHeight)
         : source_(source),
           width_(width),
@@ -114,6 +114,9 @@ public:
         columnCounts_ = DistinctCounts(columns_);
         uniformColumns_ = UniformCount(columns_);
         for (const Span& row : rows_) {
+            // An empty block still reads its corner row.
+            block_ = source_.Rows(row.first, std::max(row.count, 1));
+            blockFirst_ = row.first;
             if (row.count == 0) {
                 CopyCorners(row.first, target);
             } else if (row.count == 1 && largestColumns == 1) {
@@ -129,7 +132,7 @@ public:
 
 private:
     const uint32_t* SourceRow(int32_t y) const {
-        return source_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        return block_ + static_cast<size_t>(y - blockFirst_) * static_cast<size_t>(width_);
     }
 
     // A row whose block is empty: every pixel is the source word at its block's corner.
@@ -259,7 +262,9 @@ private:
         }
     }
 
-    const uint32_t* source_;
+    RowSource& source_;
+    const uint32_t* block_ = nullptr;  // the rows of the destination row being made
+    int32_t blockFirst_ = 0;
     int32_t width_;
     std::vector<Span> columns_;
     std::vector<Span> rows_;
@@ -274,9 +279,15 @@ private:
 
 }  // namespace
 
-void ResampleBox(const uint32_t* source, int32_t width, int32_t height, uint32_t* target,
+void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
                  int32_t newWidth, int32_t newHeight) {
     BoxResampler(source, width, height, newWidth, newHeight).Run(target);
+}
+
+void ResampleBox(const uint32_t* source, int32_t width, int32_t height, uint32_t* target,
+                 int32_t newWidth, int32_t newHeight) {
+    BufferRows rows(source, width);
+    ResampleBox(rows, width, height, target, newWidth, newHeight);
 }
 
 }  // namespace kv::converter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kv::converter {
@@ -11,6 +12,34 @@ namespace kv::converter {
 // 0. Where that block is empty in either direction (an enlarged direction), the source word at
 // the block's top-left corner is copied whole.
 void ResampleBox(const uint32_t* source, int32_t width, int32_t height, uint32_t* target,
+                 int32_t newWidth, int32_t newHeight);
+
+// Where the resampler reads its source when the whole picture is not at hand as 32-bit words:
+// Rows(first, count) gives `count` rows from row `first` on, `width` words each, back to back.
+// The resampler asks for each destination row's block of rows once, in increasing order, and
+// reads nothing outside the block; the pointer is used only until the next call.
+class RowSource {
+public:
+    virtual const uint32_t* Rows(int32_t first, int32_t count) = 0;
+
+protected:
+    ~RowSource() = default;
+};
+
+// A picture held whole as 32-bit words: every block lies in place.
+class BufferRows final : public RowSource {
+public:
+    BufferRows(const uint32_t* pixels, int32_t width) : pixels_(pixels), width_(width) {}
+    const uint32_t* Rows(int32_t first, int32_t) override {
+        return pixels_ + size_t(first) * size_t(width_);
+    }
+
+private:
+    const uint32_t* pixels_;
+    int32_t width_;
+};
+
+void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
                  int32_t newWidth, int32_t newHeight);
 
 }  // namespace kv::converter

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "converter/ImageLibrary.h"
 #include "converter/PixelImage.h"
+#include "converter/SourceImage.h"
 
 // Load and save through the image library, checked by ImageMagick where a file is written.
 namespace kv::converter {
@@ -31,12 +32,13 @@ protected:
 TEST_F(Pipeline, LoadGivesBottomRowFirstAndSaveKeepsTheOrder) {
     // Top row red, bottom row blue.
     const std::string source = Make("rows.png", "-size 3x2 xc:red -fill blue -draw 'line 0,1 2,1'");
-    PixelImage image;
+    SourceImage image;
     ASSERT_TRUE(image.Load(source, 0));
     ASSERT_EQ(image.Width(), 3);
     ASSERT_EQ(image.Height(), 2);
-    EXPECT_EQ(image.Pixels()[0] & 0xFFFFFF, 0x0000FFu);  // blue, first in storage
-    EXPECT_EQ(image.Pixels()[3] & 0xFFFFFF, 0xFF0000u);
+    const uint32_t* rows = image.Rows(0, 2);
+    EXPECT_EQ(rows[0] & 0xFFFFFF, 0x0000FFu);  // blue, first in storage
+    EXPECT_EQ(rows[3] & 0xFFFFFF, 0xFF0000u);
     ASSERT_TRUE(image.Save(dir / "rows.bmp"));
     EXPECT_EQ(Identify(dir / "rows.bmp", "%[pixel:p{0,0}] %[pixel:p{0,1}]"),
               "srgb(255,0,0) srgb(0,0,255)");
@@ -45,7 +47,7 @@ TEST_F(Pipeline, LoadGivesBottomRowFirstAndSaveKeepsTheOrder) {
 TEST_F(Pipeline, EqualSizeRoundTripIsExact) {
     const std::string source =
         Make("plasma.png", "-size 40x30 plasma:fractal -depth 8 -type TrueColor");
-    PixelImage image;
+    SourceImage image;
     ASSERT_TRUE(image.Load(source, 0));
     for (const char* name : {"copy.png", "copy.bmp", "copy.tif"}) {
         ASSERT_TRUE(image.Save(dir / name)) << name;
@@ -62,7 +64,7 @@ TEST_F(Pipeline, LoadFailures) {
     const std::string lying = dir / "lying.jpg";
     std::filesystem::copy_file(png, lying);
     test::WriteFile(dir / "broken.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0});
-    PixelImage image;
+    SourceImage image;
     EXPECT_FALSE(image.Load(lying, 0));
     EXPECT_FALSE(image.Load(dir / "broken.png", 0));
     EXPECT_FALSE(image.Load(dir / "missing.png", 0));
@@ -75,12 +77,12 @@ TEST_F(Pipeline, LoadFailures) {
 TEST_F(Pipeline, TiffPagesInChainOrder) {
     const std::string tiff =
         Make("pages.tif", "-size 4x4 xc:red -size 6x6 xc:lime -size 8x8 xc:blue -depth 8");
-    PixelImage image;
+    SourceImage image;
     const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
     for (int page = 0; page < 3; ++page) {
         ASSERT_TRUE(image.Load(tiff, page)) << page;
         EXPECT_EQ(image.Width(), 4 + 2 * page);
-        EXPECT_EQ(image.Pixels()[0] & 0xFFFFFF, colours[page]);
+        EXPECT_EQ(image.Rows(0, 1)[0] & 0xFFFFFF, colours[page]);
     }
     EXPECT_FALSE(image.Load(tiff, 3));
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "converter/PixelImage.h"
+#include "converter/Resampler.h"
 
 namespace kv::converter {
 namespace {
@@ -161,6 +163,44 @@ TEST(Resample, MatchesReferenceOnRandomImages) {
         auto result = source->Resample(n, m);
         ASSERT_TRUE(result);
         ASSERT_EQ(PixelsOf(*result), ReferenceResample(pixels, w, h, n, m))
+            << w << "x" << h << " -> " << n << "x" << m;
+    }
+}
+
+// A source read a block at a time, as a decoded page is: each block is copied into a buffer of
+// exactly its size (a read past it trips the address sanitizer) and blocks must come in order.
+class BlockRows final : public RowSource {
+public:
+    BlockRows(const std::vector<uint32_t>& pixels, int width) : pixels_(pixels), width_(width) {}
+    const uint32_t* Rows(int32_t first, int32_t count) override {
+        EXPECT_GE(first, previous_);
+        previous_ = first;
+        const auto begin = pixels_.begin() + ptrdiff_t(first) * width_;
+        block_ = std::make_unique<uint32_t[]>(size_t(count) * size_t(width_));
+        std::copy(begin, begin + ptrdiff_t(count) * width_, block_.get());
+        return block_.get();
+    }
+
+private:
+    const std::vector<uint32_t>& pixels_;
+    int width_;
+    int32_t previous_ = 0;
+    std::unique_ptr<uint32_t[]> block_;
+};
+
+TEST(Resample, ReadsOnlyTheBlockItAsksFor) {
+    std::mt19937 random(5);
+    for (auto [w, h, n, m] : {std::array{120, 90, 60, 45},
+                              {4000 / 8, 3000 / 8, 100 / 8 * 4, 150 / 8 * 4},
+                              {37, 23, 100, 70},
+                              {50, 40, 17, 90},
+                              {300, 200, 2, 1}}) {
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t& p : pixels) p = random();
+        BlockRows rows(pixels, w);
+        std::vector<uint32_t> result(size_t(n) * m);
+        ResampleBox(rows, w, h, result.data(), n, m);
+        EXPECT_EQ(result, ReferenceResample(pixels, w, h, n, m))
             << w << "x" << h << " -> " << n << "x" << m;
     }
 }

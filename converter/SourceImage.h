@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "converter/Resampler.h"
+
+struct FIBITMAP;
+
+namespace kv::converter {
+
+class PendingFile;
+class PixelImage;
+class SourceFile;
+
+struct LibraryBitmapDeleter {
+    void operator()(FIBITMAP* bitmap) const;
+};
+
+// A page as the image library decoded it, kept in the library's own 24- or 32-bit colour
+// bitmap: the resampler reads it a block of rows at a time, converted to 32-bit words only as
+// they are needed, so no full-size copy is ever made. Rows are numbered as the library stores
+// them (bottom row first) and written back in the same order, so images are never flipped.
+class SourceImage final : public RowSource {
+public:
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+    // False for a file the library cannot decode, and for a picture over the pixel budget.
+    bool Load(const std::string& path, int page);
+    bool Load(const SourceFile& source, int page);
+    // Lets go of the decoded picture; the row buffer is kept unless it is a huge one.
+    void Release();
+
+    // Words as the 32-bit pixel buffer holds them: blue, green, red, and a fourth byte that is
+    // 0xFF for a 24-bit picture.
+    const uint32_t* Rows(int32_t first, int32_t count) override;
+
+    bool ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight);
+    // The picture at its own size, under a temporary name that the caller commits.
+    bool SaveTo(PendingFile& file, const std::string& path);
+    bool Save(const std::string& path);
+
+private:
+    std::unique_ptr<FIBITMAP, LibraryBitmapDeleter> bitmap_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<uint32_t> rows_;
+    int32_t rowsFirst_ = 0;
+    int32_t rowsCount_ = 0;
+};
+
+}  // namespace kv::converter
