@@ -2,9 +2,11 @@
 
 #include "converter/BatchConverter.h"
 #include "converter/ImageLibrary.h"
+#include "converter/LargePages.h"
 
 int main(int argc, char** argv) {
     using namespace kv::converter;
+    UseLargePages(argv);
     try {
         BatchConverter converter;
         // Started before the arguments are read, also when only the usage text is written.
