@@ -11,20 +11,31 @@ namespace kv::converter {
 
 namespace {
 
+// Each resize mode: its word after /m: and which of /r, /w and /h it cannot do without.
 struct ModeWord {
     const char* word;
     ResizeMode mode;
+    bool needsRatio;
+    bool needsWidth;
+    bool needsHeight;
 };
 
 constexpr ModeWord kModeWords[] = {
-    {"n", ResizeMode::None},
-    {"r", ResizeMode::Ratio},
-    {"a", ResizeMode::Absolute},
-    {"w", ResizeMode::Width},
-    {"wr", ResizeMode::WidthKeepRatio},
-    {"h", ResizeMode::Height},
-    {"hr", ResizeMode::HeightKeepRatio},
+    {"n", ResizeMode::None, false, false, false},
+    {"r", ResizeMode::Ratio, true, false, false},
+    {"a", ResizeMode::Absolute, false, true, true},
+    {"w", ResizeMode::Width, false, true, false},
+    {"wr", ResizeMode::WidthKeepRatio, false, true, false},
+    {"h", ResizeMode::Height, false, false, true},
+    {"hr", ResizeMode::HeightKeepRatio, false, false, true},
 };
+
+const ModeWord& ModeOf(ResizeMode mode) {
+    for (const ModeWord& entry : kModeWords) {
+        if (entry.mode == mode) return entry;
+    }
+    return kModeWords[0];
+}
 
 const char* const kUsageLines[] = {
     "\npixoran, resizes/converts multiple image files. Usage:\n\n",
@@ -196,10 +207,7 @@ bool BatchConverter::ParseNamedValue(const std::string& name, const std::string&
 }
 
 bool BatchConverter::ValidateOptions(std::ostream& out) const {
-    const bool needsWidth = mode == ResizeMode::Absolute || mode == ResizeMode::Width ||
-                            mode == ResizeMode::WidthKeepRatio;
-    const bool needsHeight = mode == ResizeMode::Absolute || mode == ResizeMode::Height ||
-                             mode == ResizeMode::HeightKeepRatio;
+    const ModeWord& needs = ModeOf(mode);
     if (sourcePath.empty()) {
         Print(out, "You must specify a source file/directory.\n");
     } else if (!IsDestinationExtension(destinationExtension)) {
@@ -214,11 +222,11 @@ bool BatchConverter::ValidateOptions(std::ostream& out) const {
         Print(out, "Wrong /h argument. Expect a value between 1 and 16000.\n");
     } else if (!ValueInRange(ratio, 0.01, 100)) {
         Print(out, "Wrong /r argument. Expect a value between 0.01 and 100.\n");
-    } else if (mode == ResizeMode::Ratio && !ratioGiven) {
+    } else if (needs.needsRatio && !ratioGiven) {
         Print(out, "You should specify a ratio while the mode is r.\n");
-    } else if (needsWidth && !widthGiven) {
+    } else if (needs.needsWidth && !widthGiven) {
         Print(out, "You should specify a width while the mode is a, w or wr.\n");
-    } else if (needsHeight && !heightGiven) {
+    } else if (needs.needsHeight && !heightGiven) {
         Print(out, "You should specify a height while the mode is a, h or hr.\n");
     } else if (!ValueInRange(zeroPadding, 0, 10)) {
         Print(out, "Wrong /zp argument. Expect a value between 0 and 10.\n");
