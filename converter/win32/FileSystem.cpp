@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::converter {
 

@@ -2,7 +2,7 @@
 // guard's lifetime and puts the caller's error mode back on every path.
 #pragma once
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
 

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/ShellText.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
 
@@ -85,14 +85,14 @@ WfBool SetValue(const char* keyPath, const char* valueName, const void* data, st
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
-                                             std::uint32_t* outType, char* outBuffer) {
+WfBool KV_STDCALL WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
+                                               std::uint32_t* outType, char* outBuffer) {
     return Guarded<WfBool>(0, [&] { return QueryValue(keyPath, valueName, outType, outBuffer); });
 }
 
-WfBool KV_WFAPI WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
-                                           const void* data, std::uint32_t size,
-                                           std::uint32_t type) {
+WfBool KV_STDCALL WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
+                                             const void* data, std::uint32_t size,
+                                             std::uint32_t type) {
     return Guarded<WfBool>(0, [&] { return SetValue(keyPath, valueName, data, size, type); });
 }
 

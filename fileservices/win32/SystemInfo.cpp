@@ -1,7 +1,7 @@
 // The Windows version class, the size of a text in the menu font, and help files.
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
 
@@ -57,7 +57,7 @@ HFONT CreateMenuFont() {
 
 extern "C" {
 
-std::int32_t KV_WFAPI WF_eGetWindowsVersion(void) {
+std::int32_t KV_STDCALL WF_eGetWindowsVersion(void) {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (!GetVersionExA(&version)) return 0;
@@ -68,7 +68,8 @@ std::int32_t KV_WFAPI WF_eGetWindowsVersion(void) {
     return 0;
 }
 
-WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::int16_t* outHeight) {
+WfBool KV_STDCALL WF_bTailleMenu(const char* text, std::int16_t* outWidth,
+                                 std::int16_t* outHeight) {
     ScreenDc screen;
     RECT bounds = {0, 0, 0, 0};
     if (screen.get() && text) {
@@ -82,8 +83,8 @@ WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::in
     return 1;
 }
 
-WfBool KV_WFAPI WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
-                            std::uintptr_t data) {
+WfBool KV_STDCALL WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
+                              std::uintptr_t data) {
     return RecordOutcome(WinHelpA(static_cast<HWND>(window), helpFile, command, data));
 }
 

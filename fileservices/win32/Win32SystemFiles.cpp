@@ -1,9 +1,9 @@
 // The file calls on Windows.
 #include <cstring>
 
-#include "KvWindows.h"
 #include "fileservices/core/SystemFiles.h"
 #include "fileservices/win32/ErrorModeGuard.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
 namespace {

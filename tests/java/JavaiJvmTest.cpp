@@ -17,8 +17,8 @@ constexpr int kCallStaticObjectMethod = 114;
 constexpr int kGetStringUTFChars = 169;
 constexpr int kReleaseStringUTFChars = 170;
 using CallStaticObjectMethodFn = jobject (*)(JniEnv*, jclass, jmethodID, ...);
-using GetStringUTFCharsFn = const char*(KV_JNICALL*)(JniEnv*, jstring, jboolean*);
-using ReleaseStringUTFCharsFn = void(KV_JNICALL*)(JniEnv*, jstring, const char*);
+using GetStringUTFCharsFn = const char*(KV_STDCALL*)(JniEnv*, jstring, jboolean*);
+using ReleaseStringUTFCharsFn = void(KV_STDCALL*)(JniEnv*, jstring, const char*);
 
 template <class Fn>
 Fn Slot(JniEnv* env, int index) {

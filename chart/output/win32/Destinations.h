@@ -2,8 +2,8 @@
 // context that every destination (and printing and export) goes through.
 #pragma once
 
-#include "KvWindows.h"
 #include "chart/render/Canvas.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

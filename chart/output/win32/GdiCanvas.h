@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "KvWindows.h"
 #include "chart/render/Canvas.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

@@ -1,7 +1,7 @@
 // Small owners for the GDI and USER resources this folder takes, so every path gives them back.
 #pragma once
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

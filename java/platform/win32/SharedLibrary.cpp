@@ -1,6 +1,6 @@
 #include "SharedLibrary.h"
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::java {
 

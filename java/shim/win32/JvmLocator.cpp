@@ -1,6 +1,6 @@
 #include "JvmLocator.h"
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::javai {
 namespace {

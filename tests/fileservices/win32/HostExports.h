@@ -3,8 +3,8 @@
 // the copy of the layer linked into the test program.
 #pragma once
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 
@@ -29,6 +29,6 @@ private:
 };
 
 // The library's export of that name, typed as the function of the same name in FileServices.h.
-#define KV_EXPORT(host, name) (host).Export<decltype(&name)>(#name)
+#define KV_HOST_EXPORT(host, name) (host).Export<decltype(&name)>(#name)
 
 }  // namespace kv::fileservices::test
