@@ -8,11 +8,12 @@
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/PathRoot.h"
 #include "fileservices/win32/CurrentDirectory.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace kv::fileservices {
 

@@ -3,12 +3,13 @@
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/PackedTime.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
 #include "fileservices/win32/TimeConversion.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 
@@ -38,12 +39,11 @@ bool FindOneEntry(const char* path, WIN32_FIND_DATAA* entry) {
         return false;
     }
     ErrorModeGuard quiet;
-    const HANDLE search = FindFirstFileA(path, entry);
-    if (search == INVALID_HANDLE_VALUE) {
+    const kv::platform::FindHandle search(FindFirstFileA(path, entry));
+    if (!search) {
         RecordError(GetLastError());
         return false;
     }
-    FindClose(search);
     return true;
 }
 

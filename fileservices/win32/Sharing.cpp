@@ -4,10 +4,11 @@
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/SystemFiles.h"
-#include "fileservices/win32/ErrorModeGuard.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 

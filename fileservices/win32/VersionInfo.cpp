@@ -6,11 +6,12 @@
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/TextCopy.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 

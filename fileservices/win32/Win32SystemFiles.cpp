@@ -2,10 +2,13 @@
 #include <cstring>
 
 #include "fileservices/core/SystemFiles.h"
-#include "fileservices/win32/ErrorModeGuard.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
+
+using platform::ErrorModeGuard;
+
 namespace {
 
 HANDLE AsHandle(WfSysHandle file) {
