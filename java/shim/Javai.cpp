@@ -6,11 +6,11 @@
 
 #include "InitArgs.h"
 #include "JvmLocator.h"
-#include "SharedLibrary.h"
 #include "platform/Export.h"
+#include "platform/SharedLibrary.h"
 
-using kv::java::SharedLibrary;
 using kv::jni::jint;
+using kv::platform::SharedLibrary;
 
 namespace {
 

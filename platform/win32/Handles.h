@@ -84,12 +84,6 @@ struct KernelHandleTraits {
     static void Close(Handle handle) { CloseHandle(handle); }
 };
 
-struct LibraryTraits {
-    using Handle = HMODULE;
-    static constexpr Handle None() { return nullptr; }
-    static void Close(Handle module) { FreeLibrary(module); }
-};
-
 // A GDI object (bitmap, font, pen, brush, region) created for one use.
 template <class T>
 using GdiObject = UniqueHandle<GdiObjectTraits<T>>;
@@ -99,7 +93,6 @@ using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using LibraryModule = UniqueHandle<LibraryTraits>;
 
 // Opens `root\subkey`; an empty key on failure, with the reason in `*error` when asked for.
 inline RegistryKey OpenRegistryKey(HKEY root, const char* subkey, REGSAM access,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KvJni.h"
-#include "SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 
 namespace kv::javai {
 namespace {
@@ -41,7 +41,7 @@ std::string SystemProperty(JniEnv* env, const char* name) {
 }
 
 TEST(JavaiOnJvm, A1_1RecordReachesTheJvmAndASecondVmIsRefused) {
-    java::SharedLibrary shim = java::SharedLibrary::Open(KV_JAVA_SHIM);
+    platform::SharedLibrary shim = platform::SharedLibrary::Open(KV_JAVA_SHIM);
     ASSERT_TRUE(shim);
     auto defaults =
         reinterpret_cast<GetDefaultJavaVMInitArgsFn>(shim.Symbol("JNI_GetDefaultJavaVMInitArgs"));

@@ -4,6 +4,7 @@
 
 #include "HostExports.h"
 #include "LayerFixture.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 namespace {
