@@ -62,6 +62,8 @@ struct FindHandleTraits {
 // A GDI object (bitmap, font, pen, brush, region) created for one use.
 template <class T>
 using GdiObject = UniqueHandle<NullIsNone<T, &DeleteObject>>;
+// A recorded (or loaded) Windows metafile.
+using Metafile = UniqueHandle<NullIsNone<HMETAFILE, &DeleteMetaFile>>;
 // A device context we created (memory, printer, information): DeleteDC.
 using OwnedDC = UniqueHandle<NullIsNone<HDC, &DeleteDC>>;
 using RegistryKey = UniqueHandle<NullIsNone<HKEY, &RegCloseKey>>;
