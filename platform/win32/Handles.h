@@ -53,10 +53,13 @@ struct NullIsNone {
     static void Close(Handle handle) { closer(handle); }
 };
 
-struct FindHandleTraits {
+// Handles whose "none" is INVALID_HANDLE_VALUE (what FindFirstFile and CreateFile answer on
+// failure), released by `closer`.
+template <auto closer>
+struct InvalidIsNone {
     using Handle = HANDLE;
     static Handle None() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle find) { FindClose(find); }
+    static void Close(Handle handle) { closer(handle); }
 };
 
 // A GDI object (bitmap, font, pen, brush, region) created for one use.
@@ -68,9 +71,10 @@ using Metafile = UniqueHandle<NullIsNone<HMETAFILE, &DeleteMetaFile>>;
 using OwnedDC = UniqueHandle<NullIsNone<HDC, &DeleteDC>>;
 using RegistryKey = UniqueHandle<NullIsNone<HKEY, &RegCloseKey>>;
 using GlobalMemory = UniqueHandle<NullIsNone<HGLOBAL, &GlobalFree>>;
-using FindHandle = UniqueHandle<FindHandleTraits>;
-// Events, threads, files: everything CloseHandle releases. Null is "none" here; a file handle
-// from CreateFile fails with INVALID_HANDLE_VALUE, so test that before adopting one.
+using FindHandle = UniqueHandle<InvalidIsNone<&FindClose>>;
+// A file, device or directory from CreateFile.
+using FileHandle = UniqueHandle<InvalidIsNone<&CloseHandle>>;
+// Events, threads, processes: the other handles CloseHandle releases, null when none.
 using KernelHandle = UniqueHandle<NullIsNone<HANDLE, &CloseHandle>>;
 
 // Opens `root\subkey`; an empty key on failure, with the reason in `*error` when asked for.
