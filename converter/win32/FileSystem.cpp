@@ -2,26 +2,14 @@
 
 #include <algorithm>
 
-#include "KvWindows.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::converter {
 
 namespace {
 
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (Valid()) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using platform::FileHandle;
+using platform::FindHandle;
 
 bool IsDirectory(const WIN32_FIND_DATAA& data) {
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -47,7 +35,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 PathKind FindPath(const std::string& path) {
     WIN32_FIND_DATAA data{};
     FindHandle find(FindFirstFileA(path.c_str(), &data));
-    if (!find.Valid()) return PathKind::Missing;
+    if (!find) return PathKind::Missing;
     return IsDirectory(data) ? PathKind::Directory : PathKind::File;
 }
 
@@ -57,10 +45,10 @@ bool ListDirectory(const std::string& directory, std::vector<DirectoryEntry>& en
     const std::string pattern = directory + kPathSeparator + "*.*";
     WIN32_FIND_DATAA data{};
     FindHandle find(FindFirstFileA(pattern.c_str(), &data));
-    if (!find.Valid()) return false;
+    if (!find) return false;
     do {
         entries.push_back({data.cFileName, IsDirectory(data)});
-    } while (FindNextFileA(find.Get(), &data));
+    } while (FindNextFileA(find.get(), &data));
     return true;
 }
 
@@ -74,13 +62,10 @@ std::string PathKey(const std::string& path) {
 
 // Directories open only with backup semantics; junctions are followed like links on POSIX.
 bool IdentifyPath(const std::string& path, FileId& id) {
-    const HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    const FileHandle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(handle, &info) != FALSE;
-    CloseHandle(handle);
-    if (!known) return false;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
     id = {info.dwVolumeSerialNumber, uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
     return true;
 }

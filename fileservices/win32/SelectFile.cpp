@@ -1,5 +1,5 @@
 // The open/save file dialog with the host's flags, filter text and split outputs.
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 // After KvWindows.h: the common dialogs that the lean build leaves out.
 #include <commdlg.h>
 
@@ -151,10 +151,10 @@ WfBool SelectFile(const char* moduleName, char* directory, const char* filter, c
 
 }  // namespace
 
-extern "C" WfBool KV_WFAPI WF_bSelectFile(const char* moduleName, char* directory,
-                                          const char* filter, char* fileName, const char* title,
-                                          char* defaultExtension, std::uint32_t flags,
-                                          char* fullPath) {
+extern "C" WfBool KV_STDCALL WF_bSelectFile(const char* moduleName, char* directory,
+                                            const char* filter, char* fileName, const char* title,
+                                            char* defaultExtension, std::uint32_t flags,
+                                            char* fullPath) {
     return Guarded<WfBool>(0, [&] {
         return SelectFile(moduleName, directory, filter, fileName, title, defaultExtension, flags,
                           fullPath);

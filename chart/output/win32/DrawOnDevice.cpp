@@ -6,7 +6,6 @@
 
 #include "chart/model/Chart.h"
 #include "chart/output/win32/Destinations.h"
-#include "chart/output/win32/GdiHandles.h"
 
 namespace kv::chart {
 

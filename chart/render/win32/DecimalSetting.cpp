@@ -6,7 +6,7 @@
 // after a change notification on that key. Where the key cannot be watched, every call reads.
 #include "chart/render/DecimalSetting.h"
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 
