@@ -4,7 +4,7 @@
 // Wine, as much as drawing a whole line chart). Every NT system keeps the profile's [intl] section
 // in the user's "Control Panel\International" key, so the value read is kept and read again only
 // after a change notification on that key. Where the key cannot be watched, every call reads.
-#include "chart/render/DecimalSetting.h"
+#include "chart/output/DecimalSetting.h"
 
 #include "KvWindows.h"
 
@@ -56,7 +56,7 @@ private:
 }  // namespace
 
 char ReadDecimalSeparatorSetting() {
-    // Drawing is single-threaded, as for the separator scope that calls this.
+    // Drawing is single-threaded, so one watcher serves every drawing.
     static WatchedSeparator separator;
     return separator.Read();
 }
