@@ -5,12 +5,7 @@
 
 #include <cstdint>
 
-// The host calls every WF_ function with the callee removing the arguments from the stack.
-#if defined(_WIN32) && !defined(_WIN64)
-#define KV_WFAPI __stdcall
-#else
-#define KV_WFAPI
-#endif
+#include "platform/Export.h"
 
 using WfBool = std::int32_t;        // 1 success, 0 failure
 using WfHandle = std::int16_t;      // slot index 2..1025 as the host sees it; -1 for none
@@ -45,24 +40,24 @@ static_assert(sizeof(WF_stDATETIME) == 12, "WF_stDATETIME is six 16-bit values")
 extern "C" {
 
 // Life of the handle table. The two trailing values are accepted and ignored.
-WfBool KV_WFAPI WF_bInitModule(std::int32_t handleCount, std::int32_t reserved,
-                               const char* reservedName);
-WfBool KV_WFAPI WF_bFinModule(void);
+WfBool KV_STDCALL WF_bInitModule(std::int32_t handleCount, std::int32_t reserved,
+                                 const char* reservedName);
+WfBool KV_STDCALL WF_bFinModule(void);
 
-WfBool KV_WFAPI WF_bCreateFile(const char* path, std::uint16_t mode, WfHandle* outHandle);
-WfBool KV_WFAPI WF_bOpenFile(const char* path, std::uint16_t mode, WfHandle* outHandle);
-WfBool KV_WFAPI WF_bReadFile(WfHandle handle, void* buffer, std::uint32_t count,
-                             std::uint32_t* outCount);
-WfBool KV_WFAPI WF_bWriteFile(WfHandle handle, const void* buffer, std::uint32_t count);
-WfBool KV_WFAPI WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_t origin,
-                             std::uint32_t* outPosition);
-WfBool KV_WFAPI WF_bSeekFileEx(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
-WfBool KV_WFAPI WF_bCloseFile(WfHandle handle);
-WfSysHandle KV_WFAPI WF_hGetH32(WfHandle handle);
-WfBool KV_WFAPI WF_bFlushFile(WfHandle handle);
-WfBool KV_WFAPI WF_bFileSizeEx(std::int32_t, std::int32_t);
-std::uint32_t KV_WFAPI WF_dwFicSize(WfHandle handle);
-std::int32_t KV_WFAPI WF_bShareCompat(std::int32_t flag);
-std::int32_t KV_WFAPI WF_lGetLastError(void);
+WfBool KV_STDCALL WF_bCreateFile(const char* path, std::uint16_t mode, WfHandle* outHandle);
+WfBool KV_STDCALL WF_bOpenFile(const char* path, std::uint16_t mode, WfHandle* outHandle);
+WfBool KV_STDCALL WF_bReadFile(WfHandle handle, void* buffer, std::uint32_t count,
+                               std::uint32_t* outCount);
+WfBool KV_STDCALL WF_bWriteFile(WfHandle handle, const void* buffer, std::uint32_t count);
+WfBool KV_STDCALL WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_t origin,
+                               std::uint32_t* outPosition);
+WfBool KV_STDCALL WF_bSeekFileEx(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+WfBool KV_STDCALL WF_bCloseFile(WfHandle handle);
+WfSysHandle KV_STDCALL WF_hGetH32(WfHandle handle);
+WfBool KV_STDCALL WF_bFlushFile(WfHandle handle);
+WfBool KV_STDCALL WF_bFileSizeEx(std::int32_t, std::int32_t);
+std::uint32_t KV_STDCALL WF_dwFicSize(WfHandle handle);
+std::int32_t KV_STDCALL WF_bShareCompat(std::int32_t flag);
+std::int32_t KV_STDCALL WF_lGetLastError(void);
 
 }  // extern "C"

@@ -38,71 +38,71 @@ static_assert(offsetof(WF_stFIND, attributes) == 12 && offsetof(WF_stFIND, size)
 extern "C" {
 
 // Locks, sizes, attributes, times and names of files.
-WfBool KV_WFAPI WF_bLockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length);
-WfBool KV_WFAPI WF_bUnlockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length);
-WfBool KV_WFAPI WF_bSetSize(WfHandle handle, std::uint32_t size);
-WfBool KV_WFAPI WF_bCommitFile(WfHandle handle);
-std::uint32_t KV_WFAPI WF_dwFileSize(const char* path);
-WfBool KV_WFAPI WF_bGetAttrib(const char* path, std::uint16_t* outAttributes);
-WfBool KV_WFAPI WF_bSetAttrib(const char* path, std::uint16_t attributes);
-WfBool KV_WFAPI WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime);
-WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time);
-WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime);
-WfBool KV_WFAPI WF_bDeleteFile(const char* path);
-WfBool KV_WFAPI WF_bRenameFile(const char* oldPath, const char* newPath);
+WfBool KV_STDCALL WF_bLockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length);
+WfBool KV_STDCALL WF_bUnlockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length);
+WfBool KV_STDCALL WF_bSetSize(WfHandle handle, std::uint32_t size);
+WfBool KV_STDCALL WF_bCommitFile(WfHandle handle);
+std::uint32_t KV_STDCALL WF_dwFileSize(const char* path);
+WfBool KV_STDCALL WF_bGetAttrib(const char* path, std::uint16_t* outAttributes);
+WfBool KV_STDCALL WF_bSetAttrib(const char* path, std::uint16_t attributes);
+WfBool KV_STDCALL WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime);
+WfBool KV_STDCALL WF_bSetTime(WfHandle handle, WF_stDATETIME* time);
+WfBool KV_STDCALL WF_bFFGetTime(const char* path, WF_stDATETIME* outTime);
+WfBool KV_STDCALL WF_bDeleteFile(const char* path);
+WfBool KV_STDCALL WF_bRenameFile(const char* oldPath, const char* newPath);
 
 // Search.
-WfBool KV_WFAPI WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_t filter);
-WfBool KV_WFAPI WF_bFindNext(WF_stFIND* find);
-WfBool KV_WFAPI WF_bFindClose(WF_stFIND* find);
-std::uint16_t KV_WFAPI WF_bIsDirectory(const WF_stFIND* find);
-WfBool KV_WFAPI WF_bIsFileExist(const char* path);
+WfBool KV_STDCALL WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_t filter);
+WfBool KV_STDCALL WF_bFindNext(WF_stFIND* find);
+WfBool KV_STDCALL WF_bFindClose(WF_stFIND* find);
+std::uint16_t KV_STDCALL WF_bIsDirectory(const WF_stFIND* find);
+WfBool KV_STDCALL WF_bIsFileExist(const char* path);
 
 // Current directory and drive, directories, drive types.
-WfBool KV_WFAPI WF_bGetCurDir(char drive, char* buffer, std::uint16_t size);
-WfBool KV_WFAPI WF_bSetCurDir(char* path);
-char KV_WFAPI WF_cGetDrive(void);
-WfBool KV_WFAPI WF_bSetDrive(char drive);
-WfBool KV_WFAPI WF_bIsDriveReady(char drive);
-std::uint16_t KV_WFAPI WF_wDriveType(char drive, std::uint16_t* outFlags);
-WfBool KV_WFAPI WF_bCreateDir(const char* path);
-WfBool KV_WFAPI WF_bRemoveDir(const char* path);
+WfBool KV_STDCALL WF_bGetCurDir(char drive, char* buffer, std::uint16_t size);
+WfBool KV_STDCALL WF_bSetCurDir(char* path);
+char KV_STDCALL WF_cGetDrive(void);
+WfBool KV_STDCALL WF_bSetDrive(char drive);
+WfBool KV_STDCALL WF_bIsDriveReady(char drive);
+std::uint16_t KV_STDCALL WF_wDriveType(char drive, std::uint16_t* outFlags);
+WfBool KV_STDCALL WF_bCreateDir(const char* path);
+WfBool KV_STDCALL WF_bRemoveDir(const char* path);
 
 // Disks and network roots.
-WfBool KV_WFAPI WF_bInfoDisk(const char* path, const char* password, std::uint16_t kind,
-                             double* outValue);
-std::int32_t KV_WFAPI WF_lDiskFree(char drive, std::uint16_t kind);
-std::int32_t KV_WFAPI WF_lUNCDiskFree(const char* path, const char* password, std::uint16_t kind);
-WfBool KV_WFAPI WF_bUNCDiskFreeEx(const char* path, const char* password, std::uint16_t kind,
-                                  double* outValue);
-WfBool KV_WFAPI WF_bUNCGetDrive(char* outRoot, std::uint16_t size);
-WfBool KV_WFAPI WF_bUNCSetDrive(const char* path);
-WfBool KV_WFAPI WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size);
-WfBool KV_WFAPI WF_bUNCIsDriveReady(const char* path);
-std::uint16_t KV_WFAPI WF_wUNCDriveType(const char* path, std::uint16_t* outFlags);
+WfBool KV_STDCALL WF_bInfoDisk(const char* path, const char* password, std::uint16_t kind,
+                               double* outValue);
+std::int32_t KV_STDCALL WF_lDiskFree(char drive, std::uint16_t kind);
+std::int32_t KV_STDCALL WF_lUNCDiskFree(const char* path, const char* password, std::uint16_t kind);
+WfBool KV_STDCALL WF_bUNCDiskFreeEx(const char* path, const char* password, std::uint16_t kind,
+                                    double* outValue);
+WfBool KV_STDCALL WF_bUNCGetDrive(char* outRoot, std::uint16_t size);
+WfBool KV_STDCALL WF_bUNCSetDrive(const char* path);
+WfBool KV_STDCALL WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size);
+WfBool KV_STDCALL WF_bUNCIsDriveReady(const char* path);
+std::uint16_t KV_STDCALL WF_wUNCDriveType(const char* path, std::uint16_t* outFlags);
 
 // Copying and the shared-locking test.
-WfBool KV_WFAPI WF_bCopyFile(const char* source, const char* target);
-std::int16_t KV_WFAPI WF_nIsShare(const char* directory);
-WfBool KV_WFAPI WF_bIsShare(const char* directory);
+WfBool KV_STDCALL WF_bCopyFile(const char* source, const char* target);
+std::int16_t KV_STDCALL WF_nIsShare(const char* directory);
+WfBool KV_STDCALL WF_bIsShare(const char* directory);
 
 // System and shell services.
-std::int32_t KV_WFAPI WF_eGetWindowsVersion(void);
-WfBool KV_WFAPI WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
-                                             std::uint32_t* outType, char* outBuffer);
-WfBool KV_WFAPI WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
-                                           const void* data, std::uint32_t size,
-                                           std::uint32_t type);
-WfBool KV_WFAPI WF_bCreeRaccourci(const char* folderName, std::int32_t folderKind,
-                                  const char* linkName, const char* commandLine,
-                                  const char* iconFile);
-WfBool KV_WFAPI WF_bGetInfoEXE(const char* path, const char* itemName, char* buffer,
-                               std::uint32_t size);
-WfBool KV_WFAPI WF_bSelectFile(const char* moduleName, char* directory, const char* filter,
-                               char* fileName, const char* title, char* defaultExtension,
-                               std::uint32_t flags, char* fullPath);
-WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::int16_t* outHeight);
-WfBool KV_WFAPI WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
-                            std::uintptr_t data);
+std::int32_t KV_STDCALL WF_eGetWindowsVersion(void);
+WfBool KV_STDCALL WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
+                                               std::uint32_t* outType, char* outBuffer);
+WfBool KV_STDCALL WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
+                                             const void* data, std::uint32_t size,
+                                             std::uint32_t type);
+WfBool KV_STDCALL WF_bCreeRaccourci(const char* folderName, std::int32_t folderKind,
+                                    const char* linkName, const char* commandLine,
+                                    const char* iconFile);
+WfBool KV_STDCALL WF_bGetInfoEXE(const char* path, const char* itemName, char* buffer,
+                                 std::uint32_t size);
+WfBool KV_STDCALL WF_bSelectFile(const char* moduleName, char* directory, const char* filter,
+                                 char* fileName, const char* title, char* defaultExtension,
+                                 std::uint32_t flags, char* fullPath);
+WfBool KV_STDCALL WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::int16_t* outHeight);
+WfBool KV_STDCALL WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
+                              std::uintptr_t data);
 
 }  // extern "C"

@@ -10,20 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-// Command functions and the entry point remove their arguments from the stack themselves.
-#if defined(_WIN32) && !defined(_WIN64)
-#define KV_STDCALL __stdcall
-#else
-#define KV_STDCALL
-#endif
-
-// Entry points of a native component library stay visible when the rest is built hidden; on
-// win32 the .def file decides what a DLL exports.
-#if defined(_WIN32)
-#define KV_EXPORT
-#else
-#define KV_EXPORT __attribute__((visibility("default")))
-#endif
+#include "platform/Export.h"
 
 #define KV_32BIT_LAYOUT (UINTPTR_MAX == 0xFFFFFFFFu)
 

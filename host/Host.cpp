@@ -174,8 +174,9 @@ Host::~Host() {
 bool Host::Load(const std::string& path) {
     Unload();
     std::string error;
-    if (!library_.Open(path, error)) {
-        out_ << "kvhost: " << error << "\n";
+    library_ = kv::platform::SharedLibrary::OpenFile(path, &error);
+    if (!library_) {
+        out_ << "kvhost: cannot load " << path << ": " << error << "\n";
         return false;
     }
     entry_ = reinterpret_cast<Entry>(library_.Symbol("DLL_bCommande"));

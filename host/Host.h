@@ -12,8 +12,8 @@
 
 #include "framework/HostRecords.h"
 #include "host/HostControl.h"
-#include "host/Library.h"
 #include "host/Script.h"
+#include "platform/SharedLibrary.h"
 
 namespace kvhost {
 
@@ -83,7 +83,7 @@ private:
     void LoadString(std::int64_t id);
 
     std::ostream& out_;
-    Library library_;
+    kv::platform::SharedLibrary library_;
     Entry entry_ = nullptr;
     void* instance_ = nullptr;
     void* module_ = nullptr;

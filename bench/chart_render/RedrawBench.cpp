@@ -16,12 +16,12 @@
 #include <memory>
 #include <vector>
 
-#include "KvWindows.h"
 #include "chart/model/Chart.h"
 #include "chart/output/DecimalSetting.h"
 #include "chart/output/win32/GdiCanvas.h"
 #include "chart/render/Format.h"
 #include "chart/render/RecordingCanvas.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::chart;
 

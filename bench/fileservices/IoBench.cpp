@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "KvWindows.h"
 #include "fileservices/FileLayer.h"
+#include "platform/win32/KvWindows.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "KvJni.h"
-#include "SharedLibrary.h"
 #include "framework/HostRecords.h"
+#include "platform/SharedLibrary.h"
 
 using namespace kv::jni;
-using kv::java::SharedLibrary;
+using kv::platform::SharedLibrary;
 
 namespace {
 

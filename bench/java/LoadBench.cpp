@@ -6,10 +6,10 @@
 #include <string>
 
 #include "KvJni.h"
-#include "SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 
 using namespace kv::jni;
-using kv::java::SharedLibrary;
+using kv::platform::SharedLibrary;
 
 namespace {
 

@@ -2,26 +2,13 @@
 
 #include <algorithm>
 
-#include "KvWindows.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::converter {
 
 namespace {
 
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (Valid()) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using platform::FindHandle;
 
 bool IsDirectory(const WIN32_FIND_DATAA& data) {
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -47,7 +34,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 PathKind FindPath(const std::string& path) {
     WIN32_FIND_DATAA data{};
     FindHandle find(FindFirstFileA(path.c_str(), &data));
-    if (!find.Valid()) return PathKind::Missing;
+    if (!find) return PathKind::Missing;
     return IsDirectory(data) ? PathKind::Directory : PathKind::File;
 }
 
@@ -57,10 +44,10 @@ bool ListDirectory(const std::string& directory, std::vector<DirectoryEntry>& en
     const std::string pattern = directory + kPathSeparator + "*.*";
     WIN32_FIND_DATAA data{};
     FindHandle find(FindFirstFileA(pattern.c_str(), &data));
-    if (!find.Valid()) return false;
+    if (!find) return false;
     do {
         entries.push_back({data.cFileName, IsDirectory(data)});
-    } while (FindNextFileA(find.Get(), &data));
+    } while (FindNextFileA(find.get(), &data));
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/KvWindows.h"
 
 namespace {
 

@@ -109,7 +109,7 @@ using namespace kv::fileservices;
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bInitModule(std::int32_t handleCount, std::int32_t, const char*) {
+WfBool KV_STDCALL WF_bInitModule(std::int32_t handleCount, std::int32_t, const char*) {
     ++gInitCount;
     // A first call that could not allocate leaves the count raised; any later call tries again.
     if (!gTable) {
@@ -123,7 +123,7 @@ WfBool KV_WFAPI WF_bInitModule(std::int32_t handleCount, std::int32_t, const cha
     return 1;
 }
 
-WfBool KV_WFAPI WF_bFinModule(void) {
+WfBool KV_STDCALL WF_bFinModule(void) {
     if (gInitCount == 0) {
         RecordError(kErrorInvalidFunction);
         return 0;
@@ -136,16 +136,16 @@ WfBool KV_WFAPI WF_bFinModule(void) {
     return 1;
 }
 
-WfBool KV_WFAPI WF_bCreateFile(const char* path, std::uint16_t mode, WfHandle* outHandle) {
+WfBool KV_STDCALL WF_bCreateFile(const char* path, std::uint16_t mode, WfHandle* outHandle) {
     return Guarded<WfBool>(0, [&] { return OpenWithMode(path, mode, outHandle); });
 }
 
-WfBool KV_WFAPI WF_bOpenFile(const char* path, std::uint16_t mode, WfHandle* outHandle) {
+WfBool KV_STDCALL WF_bOpenFile(const char* path, std::uint16_t mode, WfHandle* outHandle) {
     return Guarded<WfBool>(0, [&] { return OpenWithMode(path, mode | kWfMustExist, outHandle); });
 }
 
-WfBool KV_WFAPI WF_bReadFile(WfHandle handle, void* buffer, std::uint32_t count,
-                             std::uint32_t* outCount) {
+WfBool KV_STDCALL WF_bReadFile(WfHandle handle, void* buffer, std::uint32_t count,
+                               std::uint32_t* outCount) {
     ClearError();
     std::uint32_t localCount = 0;
     std::uint32_t& total = outCount ? *outCount : localCount;
@@ -168,7 +168,7 @@ WfBool KV_WFAPI WF_bReadFile(WfHandle handle, void* buffer, std::uint32_t count,
     return outCount ? 1 : WfBool{total == count};
 }
 
-WfBool KV_WFAPI WF_bWriteFile(WfHandle handle, const void* buffer, std::uint32_t count) {
+WfBool KV_STDCALL WF_bWriteFile(WfHandle handle, const void* buffer, std::uint32_t count) {
     if (buffer && count == 0) return 1;
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
@@ -186,8 +186,8 @@ WfBool KV_WFAPI WF_bWriteFile(WfHandle handle, const void* buffer, std::uint32_t
     return 1;
 }
 
-WfBool KV_WFAPI WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_t origin,
-                             std::uint32_t* outPosition) {
+WfBool KV_STDCALL WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_t origin,
+                               std::uint32_t* outPosition) {
     if (origin < kWfSeekStart || origin > kWfSeekEnd) {
         RecordError(kErrorInvalidParameter);
         return 0;
@@ -204,12 +204,12 @@ WfBool KV_WFAPI WF_bSeekFile(WfHandle handle, std::int32_t distance, std::int16_
     return 1;
 }
 
-WfBool KV_WFAPI WF_bSeekFileEx(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+WfBool KV_STDCALL WF_bSeekFileEx(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
     RecordError(kErrorCallNotImplemented);
     return 0;
 }
 
-WfBool KV_WFAPI WF_bCloseFile(WfHandle handle) {
+WfBool KV_STDCALL WF_bCloseFile(WfHandle handle) {
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
     const std::uint32_t error = System().Close(system);
@@ -222,20 +222,20 @@ WfBool KV_WFAPI WF_bCloseFile(WfHandle handle) {
     return 1;
 }
 
-WfSysHandle KV_WFAPI WF_hGetH32(WfHandle handle) {
+WfSysHandle KV_STDCALL WF_hGetH32(WfHandle handle) {
     return gTable ? gTable->SystemHandle(handle) : -1;
 }
 
-WfBool KV_WFAPI WF_bFlushFile(WfHandle) {
+WfBool KV_STDCALL WF_bFlushFile(WfHandle) {
     return 1;
 }
 
-WfBool KV_WFAPI WF_bFileSizeEx(std::int32_t, std::int32_t) {
+WfBool KV_STDCALL WF_bFileSizeEx(std::int32_t, std::int32_t) {
     RecordError(kErrorCallNotImplemented);
     return 0;
 }
 
-std::uint32_t KV_WFAPI WF_dwFicSize(WfHandle handle) {
+std::uint32_t KV_STDCALL WF_dwFicSize(WfHandle handle) {
     const std::int32_t before = gLastError;
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0xFFFFFFFFu;
@@ -248,13 +248,13 @@ std::uint32_t KV_WFAPI WF_dwFicSize(WfHandle handle) {
     return size;
 }
 
-std::int32_t KV_WFAPI WF_bShareCompat(std::int32_t flag) {
+std::int32_t KV_STDCALL WF_bShareCompat(std::int32_t flag) {
     const std::int32_t previous = gShareCompat;
     gShareCompat = flag;
     return previous;
 }
 
-std::int32_t KV_WFAPI WF_lGetLastError(void) {
+std::int32_t KV_STDCALL WF_lGetLastError(void) {
     return gLastError;
 }
 

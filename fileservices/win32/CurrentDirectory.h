@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
 

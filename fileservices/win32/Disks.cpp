@@ -2,16 +2,17 @@
 // paths that may name a share ("\\server\share\...") instead of a drive.
 #include <string>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/PathRoot.h"
 #include "fileservices/core/TextCopy.h"
 #include "fileservices/win32/CurrentDirectory.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 
@@ -145,26 +146,27 @@ std::int32_t ClampedDiskValue(const char* path, const char* password, std::uint1
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bInfoDisk(const char* path, const char* password, std::uint16_t kind,
-                             double* outValue) {
+WfBool KV_STDCALL WF_bInfoDisk(const char* path, const char* password, std::uint16_t kind,
+                               double* outValue) {
     return Guarded<WfBool>(0, [&] { return InfoDisk(path, password, kind, outValue); });
 }
 
-std::int32_t KV_WFAPI WF_lDiskFree(char drive, std::uint16_t kind) {
+std::int32_t KV_STDCALL WF_lDiskFree(char drive, std::uint16_t kind) {
     const char path[] = {drive, '\0'};
     return Guarded<std::int32_t>(-1, [&] { return ClampedDiskValue(path, nullptr, kind); });
 }
 
-std::int32_t KV_WFAPI WF_lUNCDiskFree(const char* path, const char* password, std::uint16_t kind) {
+std::int32_t KV_STDCALL WF_lUNCDiskFree(const char* path, const char* password,
+                                        std::uint16_t kind) {
     return Guarded<std::int32_t>(-1, [&] { return ClampedDiskValue(path, password, kind); });
 }
 
-WfBool KV_WFAPI WF_bUNCDiskFreeEx(const char* path, const char* password, std::uint16_t kind,
-                                  double* outValue) {
+WfBool KV_STDCALL WF_bUNCDiskFreeEx(const char* path, const char* password, std::uint16_t kind,
+                                    double* outValue) {
     return WF_bInfoDisk(path, password, kind, outValue);
 }
 
-WfBool KV_WFAPI WF_bUNCGetDrive(char* outRoot, std::uint16_t size) {
+WfBool KV_STDCALL WF_bUNCGetDrive(char* outRoot, std::uint16_t size) {
     return Guarded<WfBool>(0, [&] {
         if (!ArgumentGiven(outRoot)) return 0;
         // A size of 0 is what callers that predate the size pass: the root's own limit holds.
@@ -183,7 +185,7 @@ WfBool KV_WFAPI WF_bUNCGetDrive(char* outRoot, std::uint16_t size) {
     });
 }
 
-WfBool KV_WFAPI WF_bUNCSetDrive(const char* path) {
+WfBool KV_STDCALL WF_bUNCSetDrive(const char* path) {
     return Guarded<WfBool>(0, [&] {
         const std::string root = RootOrFail(path);
         if (root.empty()) return 0;
@@ -193,7 +195,7 @@ WfBool KV_WFAPI WF_bUNCSetDrive(const char* path) {
     });
 }
 
-WfBool KV_WFAPI WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size) {
+WfBool KV_STDCALL WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size) {
     return Guarded<WfBool>(0, [&] {
         const std::string root = RootOrFail(path);
         if (root.empty()) return 0;
@@ -208,7 +210,7 @@ WfBool KV_WFAPI WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t s
     });
 }
 
-WfBool KV_WFAPI WF_bUNCIsDriveReady(const char* path) {
+WfBool KV_STDCALL WF_bUNCIsDriveReady(const char* path) {
     return Guarded<WfBool>(0, [&] {
         const std::string root = RootOrCurrent(path);
         if (root.empty()) return 0;
@@ -218,7 +220,7 @@ WfBool KV_WFAPI WF_bUNCIsDriveReady(const char* path) {
     });
 }
 
-std::uint16_t KV_WFAPI WF_wUNCDriveType(const char* path, std::uint16_t* outFlags) {
+std::uint16_t KV_STDCALL WF_wUNCDriveType(const char* path, std::uint16_t* outFlags) {
     return Guarded<std::uint16_t>(0, [&] {
         const std::string root = RootOrCurrent(path);
         if (root.empty()) return std::uint16_t{1};

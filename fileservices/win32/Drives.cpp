@@ -4,15 +4,16 @@
 #include <cerrno>
 #include <string>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/PathRoot.h"
 #include "fileservices/win32/CurrentDirectory.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace kv::fileservices {
 
@@ -115,7 +116,7 @@ std::uint16_t DriveTypeOfRoot(const char* root, std::uint16_t* outFlags) {
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bGetCurDir(char drive, char* buffer, std::uint16_t size) {
+WfBool KV_STDCALL WF_bGetCurDir(char drive, char* buffer, std::uint16_t size) {
     if (!buffer || size == 0) {
         RecordError(EINVAL);
         return 0;
@@ -131,40 +132,40 @@ WfBool KV_WFAPI WF_bGetCurDir(char drive, char* buffer, std::uint16_t size) {
     return 1;
 }
 
-WfBool KV_WFAPI WF_bSetCurDir(char* path) {
+WfBool KV_STDCALL WF_bSetCurDir(char* path) {
     return Guarded<WfBool>(0, [&] { return SetCurDir(path); });
 }
 
-char KV_WFAPI WF_cGetDrive(void) {
+char KV_STDCALL WF_cGetDrive(void) {
     return Guarded<char>('\0', [] {
         const std::string directory = CurrentDirectory();
         return (directory.size() >= 2 && directory[1] == ':') ? UpperLetter(directory[0]) : '\0';
     });
 }
 
-WfBool KV_WFAPI WF_bSetDrive(char drive) {
+WfBool KV_STDCALL WF_bSetDrive(char drive) {
     if (ChangeDrive(drive)) return 1;
     RecordError(errno);
     return 0;
 }
 
-WfBool KV_WFAPI WF_bIsDriveReady(char drive) {
+WfBool KV_STDCALL WF_bIsDriveReady(char drive) {
     return Guarded<WfBool>(0, [&] {
         CurrentDirectoryGuard back;
         return ChangeDrive(drive) ? 1 : 0;
     });
 }
 
-std::uint16_t KV_WFAPI WF_wDriveType(char drive, std::uint16_t* outFlags) {
+std::uint16_t KV_STDCALL WF_wDriveType(char drive, std::uint16_t* outFlags) {
     const char root[] = {UpperLetter(drive), ':', '\\', '\0'};
     return DriveTypeOfRoot(root, outFlags);
 }
 
-WfBool KV_WFAPI WF_bCreateDir(const char* path) {
+WfBool KV_STDCALL WF_bCreateDir(const char* path) {
     return Guarded<WfBool>(0, [&] { return CreateDir(path); });
 }
 
-WfBool KV_WFAPI WF_bRemoveDir(const char* path) {
+WfBool KV_STDCALL WF_bRemoveDir(const char* path) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
     return RecordOutcome(RemoveDirectoryA(path));

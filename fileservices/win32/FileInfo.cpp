@@ -1,14 +1,15 @@
 // Locks, sizes, attributes, times, deleting and renaming: the file operations beyond the handle
 // core, on Windows.
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/PackedTime.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
 #include "fileservices/win32/TimeConversion.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 
@@ -38,12 +39,11 @@ bool FindOneEntry(const char* path, WIN32_FIND_DATAA* entry) {
         return false;
     }
     ErrorModeGuard quiet;
-    const HANDLE search = FindFirstFileA(path, entry);
-    if (search == INVALID_HANDLE_VALUE) {
+    const kv::platform::FindHandle search(FindFirstFileA(path, entry));
+    if (!search) {
         RecordError(GetLastError());
         return false;
     }
-    FindClose(search);
     return true;
 }
 
@@ -51,15 +51,15 @@ bool FindOneEntry(const char* path, WIN32_FIND_DATAA* entry) {
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bLockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length) {
+WfBool KV_STDCALL WF_bLockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length) {
     return RangeLock(handle, offset, length, true);
 }
 
-WfBool KV_WFAPI WF_bUnlockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length) {
+WfBool KV_STDCALL WF_bUnlockFile(WfHandle handle, std::uint32_t offset, std::uint32_t length) {
     return RangeLock(handle, offset, length, false);
 }
 
-WfBool KV_WFAPI WF_bSetSize(WfHandle handle, std::uint32_t size) {
+WfBool KV_STDCALL WF_bSetSize(WfHandle handle, std::uint32_t size) {
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
     // The size is unsigned: sizes from 2 GB to 4 GB need the high half spelled out as 0.
@@ -70,13 +70,13 @@ WfBool KV_WFAPI WF_bSetSize(WfHandle handle, std::uint32_t size) {
     return RecordOutcome(SetEndOfFile(AsHandle(system)));
 }
 
-WfBool KV_WFAPI WF_bCommitFile(WfHandle handle) {
+WfBool KV_STDCALL WF_bCommitFile(WfHandle handle) {
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
     return RecordOutcome(FlushFileBuffers(AsHandle(system)));
 }
 
-std::uint32_t KV_WFAPI WF_dwFileSize(const char* path) {
+std::uint32_t KV_STDCALL WF_dwFileSize(const char* path) {
     WIN32_FIND_DATAA entry;
     if (!FindOneEntry(path, &entry)) return 0xFFFFFFFFu;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -86,7 +86,7 @@ std::uint32_t KV_WFAPI WF_dwFileSize(const char* path) {
     return entry.nFileSizeLow;
 }
 
-WfBool KV_WFAPI WF_bGetAttrib(const char* path, std::uint16_t* outAttributes) {
+WfBool KV_STDCALL WF_bGetAttrib(const char* path, std::uint16_t* outAttributes) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
     const DWORD attributes = GetFileAttributesA(path);
@@ -95,13 +95,13 @@ WfBool KV_WFAPI WF_bGetAttrib(const char* path, std::uint16_t* outAttributes) {
     return RecordOutcome(TRUE);
 }
 
-WfBool KV_WFAPI WF_bSetAttrib(const char* path, std::uint16_t attributes) {
+WfBool KV_STDCALL WF_bSetAttrib(const char* path, std::uint16_t attributes) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
     return RecordOutcome(SetFileAttributesA(path, SystemAttributes(attributes)));
 }
 
-WfBool KV_WFAPI WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime) {
+WfBool KV_STDCALL WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime) {
     const WfSysHandle system = OpenSystemHandle(handle);
     if (system == -1) return 0;
     ErrorModeGuard quiet;
@@ -115,7 +115,7 @@ WfBool KV_WFAPI WF_bGetTime(WfHandle handle, WF_stDATETIME* outTime) {
     return RecordOutcome(TRUE);
 }
 
-WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
+WfBool KV_STDCALL WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
     if (!time) {
         RecordError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -145,7 +145,7 @@ WfBool KV_WFAPI WF_bSetTime(WfHandle handle, WF_stDATETIME* time) {
     return RecordOutcome(SetFileTime(AsHandle(WF_hGetH32(handle)), nullptr, nullptr, &utc));
 }
 
-WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
+WfBool KV_STDCALL WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
     WIN32_FIND_DATAA entry;
     if (!FindOneEntry(path, &entry)) return 0;
     if (IsBefore1970(entry.ftLastWriteTime)) {
@@ -159,13 +159,13 @@ WfBool KV_WFAPI WF_bFFGetTime(const char* path, WF_stDATETIME* outTime) {
     return RecordOutcome(TRUE);
 }
 
-WfBool KV_WFAPI WF_bDeleteFile(const char* path) {
+WfBool KV_STDCALL WF_bDeleteFile(const char* path) {
     if (!PathGiven(path)) return 0;
     ErrorModeGuard quiet;
     return RecordOutcome(DeleteFileA(path));
 }
 
-WfBool KV_WFAPI WF_bRenameFile(const char* oldPath, const char* newPath) {
+WfBool KV_STDCALL WF_bRenameFile(const char* oldPath, const char* newPath) {
     if (!PathGiven(oldPath) || !PathGiven(newPath)) return 0;
     ErrorModeGuard quiet;
     return RecordOutcome(MoveFileA(oldPath, newPath));

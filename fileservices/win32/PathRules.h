@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "KvWindows.h"
 #include "fileservices/core/LayerState.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
 

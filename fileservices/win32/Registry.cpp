@@ -2,12 +2,14 @@
 #include <cstring>
 #include <string>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/ShellText.h"
+#include "platform/win32/Handles.h"
 
 using namespace kv::fileservices;
+using kv::platform::OpenRegistryKey;
+using kv::platform::RegistryKey;
 
 namespace {
 
@@ -20,25 +22,9 @@ HKEY PredefinedRoot(int index) {
     return kRoots[index];
 }
 
-class RegistryKey {
-public:
-    RegistryKey(const KeyPath& path, REGSAM access) {
-        error_ = RegOpenKeyExA(PredefinedRoot(path.root), path.subkey.c_str(), 0, access, &key_);
-        if (error_ != ERROR_SUCCESS) key_ = nullptr;
-    }
-    ~RegistryKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    HKEY get() const { return key_; }
-    // Why the key could not be opened.
-    std::uint32_t error() const { return static_cast<std::uint32_t>(error_); }
-
-private:
-    HKEY key_ = nullptr;
-    LONG error_ = ERROR_SUCCESS;
-};
+RegistryKey OpenKey(const KeyPath& path, REGSAM access, LONG* error = nullptr) {
+    return OpenRegistryKey(PredefinedRoot(path.root), path.subkey.c_str(), access, error);
+}
 
 WfBool QueryValue(const char* keyPath, const char* valueName, std::uint32_t* outType,
                   char* outBuffer) {
@@ -48,9 +34,9 @@ WfBool QueryValue(const char* keyPath, const char* valueName, std::uint32_t* out
         RecordError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    RegistryKey key(path, KEY_QUERY_VALUE);
+    const RegistryKey key = OpenKey(path, KEY_QUERY_VALUE);
     // A missing key reads as an empty value: the host cannot tell the two apart.
-    if (!key.get()) return 1;
+    if (!key) return 1;
     DWORD type = 0;
     DWORD size = kQueryBufferSize;
     RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(outBuffer),
@@ -66,9 +52,10 @@ WfBool SetValue(const char* keyPath, const char* valueName, const void* data, st
         RecordError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    RegistryKey key(path, KEY_SET_VALUE);
-    if (!key.get()) {
-        RecordError(key.error());
+    LONG error = ERROR_SUCCESS;
+    const RegistryKey key = OpenKey(path, KEY_SET_VALUE, &error);
+    if (!key) {
+        RecordError(static_cast<std::uint32_t>(error));
         return 0;
     }
     const LONG result =
@@ -85,14 +72,14 @@ WfBool SetValue(const char* keyPath, const char* valueName, const void* data, st
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
-                                             std::uint32_t* outType, char* outBuffer) {
+WfBool KV_STDCALL WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
+                                               std::uint32_t* outType, char* outBuffer) {
     return Guarded<WfBool>(0, [&] { return QueryValue(keyPath, valueName, outType, outBuffer); });
 }
 
-WfBool KV_WFAPI WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
-                                           const void* data, std::uint32_t size,
-                                           std::uint32_t type) {
+WfBool KV_STDCALL WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
+                                             const void* data, std::uint32_t size,
+                                             std::uint32_t type) {
     return Guarded<WfBool>(0, [&] { return SetValue(keyPath, valueName, data, size, type); });
 }
 

@@ -1,15 +1,16 @@
 // Directory search with the host's attribute filter, and the volume-label pseudo search.
 #include <cstring>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/TextCopy.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
 #include "fileservices/win32/TimeConversion.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 
@@ -89,7 +90,7 @@ WfBool VolumeLabel(const char* pattern, WF_stFIND* find) {
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_t filter) {
+WfBool KV_STDCALL WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_t filter) {
     if (!ArgumentGiven(find)) return 0;
     find->filter = filter;
     if (filter == 8 || filter == 9) return VolumeLabel(pattern, find);
@@ -113,7 +114,7 @@ WfBool KV_WFAPI WF_bFindFirst(const char* pattern, WF_stFIND* find, std::uint16_
     return NextMatch(find);
 }
 
-WfBool KV_WFAPI WF_bFindNext(WF_stFIND* find) {
+WfBool KV_STDCALL WF_bFindNext(WF_stFIND* find) {
     if (!ArgumentGiven(find)) return 0;
     if (find->search == kLabelRecord || find->search == kClosedSearch) {
         RecordError(ERROR_NO_MORE_FILES);
@@ -122,7 +123,7 @@ WfBool KV_WFAPI WF_bFindNext(WF_stFIND* find) {
     return NextMatch(find);
 }
 
-WfBool KV_WFAPI WF_bFindClose(WF_stFIND* find) {
+WfBool KV_STDCALL WF_bFindClose(WF_stFIND* find) {
     if (!ArgumentGiven(find)) return 0;
     if (find->search == kLabelRecord) {
         RecordError(ERROR_INVALID_HANDLE);
@@ -134,11 +135,11 @@ WfBool KV_WFAPI WF_bFindClose(WF_stFIND* find) {
     return 1;
 }
 
-std::uint16_t KV_WFAPI WF_bIsDirectory(const WF_stFIND* find) {
+std::uint16_t KV_STDCALL WF_bIsDirectory(const WF_stFIND* find) {
     return find ? static_cast<std::uint16_t>(find->attributes & kWfAttrDirectory) : 0;
 }
 
-WfBool KV_WFAPI WF_bIsFileExist(const char* path) {
+WfBool KV_STDCALL WF_bIsFileExist(const char* path) {
     if (!path || HasWildcards(path)) return 0;
     ErrorModeGuard quiet;
     const DWORD attributes = GetFileAttributesA(path);

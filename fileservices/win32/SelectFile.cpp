@@ -58,10 +58,10 @@ WfBool SelectFileInto(const char* moduleName, char* directory, const char* filte
 
 }  // namespace
 
-extern "C" WfBool KV_WFAPI WF_bSelectFile(const char* moduleName, char* directory,
-                                          const char* filter, char* fileName, const char* title,
-                                          char* defaultExtension, std::uint32_t flags,
-                                          char* fullPath) {
+extern "C" WfBool KV_STDCALL WF_bSelectFile(const char* moduleName, char* directory,
+                                            const char* filter, char* fileName, const char* title,
+                                            char* defaultExtension, std::uint32_t flags,
+                                            char* fullPath) {
     return Guarded<WfBool>(0, [&] {
         return SelectFileInto(moduleName, directory, filter, fileName, title, defaultExtension,
                               flags, fullPath);

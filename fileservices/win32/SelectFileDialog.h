@@ -4,7 +4,7 @@
 #pragma once
 
 // clang-format off
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 // After KvWindows.h: the common dialogs that the lean build leaves out.
 #include <commdlg.h>
 // clang-format on

@@ -1,13 +1,14 @@
 // Copying a file, and the test whether a directory's file system supports shared locking.
 #include <string>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/SystemFiles.h"
-#include "fileservices/win32/ErrorModeGuard.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 
@@ -50,7 +51,7 @@ std::int16_t ProbeSharing(const char* directory) {
 
 extern "C" {
 
-WfBool KV_WFAPI WF_bCopyFile(const char* source, const char* target) {
+WfBool KV_STDCALL WF_bCopyFile(const char* source, const char* target) {
     if (!source || !target) {
         RecordError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -75,11 +76,11 @@ WfBool KV_WFAPI WF_bCopyFile(const char* source, const char* target) {
     return 1;
 }
 
-std::int16_t KV_WFAPI WF_nIsShare(const char* directory) {
+std::int16_t KV_STDCALL WF_nIsShare(const char* directory) {
     return Guarded<std::int16_t>(kCannotCreate, [&] { return ProbeSharing(directory); });
 }
 
-WfBool KV_WFAPI WF_bIsShare(const char* directory) {
+WfBool KV_STDCALL WF_bIsShare(const char* directory) {
     return WF_nIsShare(directory) == kShared;
 }
 

@@ -1,5 +1,5 @@
 // Shell shortcuts (.lnk files) written through the shell-link interface.
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 // After KvWindows.h: the shell and component headers that the lean build leaves out.
 #include <objbase.h>
 #include <shlobj.h>
@@ -115,9 +115,9 @@ WfBool CreateShortcut(const char* folderName, std::int32_t kind, const char* lin
 
 }  // namespace
 
-extern "C" WfBool KV_WFAPI WF_bCreeRaccourci(const char* folderName, std::int32_t folderKind,
-                                             const char* linkName, const char* commandLine,
-                                             const char* iconFile) {
+extern "C" WfBool KV_STDCALL WF_bCreeRaccourci(const char* folderName, std::int32_t folderKind,
+                                               const char* linkName, const char* commandLine,
+                                               const char* iconFile) {
     return Guarded<WfBool>(
         0, [&] { return CreateShortcut(folderName, folderKind, linkName, commandLine, iconFile); });
 }

@@ -1,44 +1,14 @@
 // The Windows version class, the size of a text in the menu font, and help files.
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/Handles.h"
 
 using namespace kv::fileservices;
+using kv::platform::GdiObject;
+using kv::platform::SelectionGuard;
+using kv::platform::WindowDC;
 
 namespace {
-
-class ScreenDc {
-public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc_) ReleaseDC(nullptr, dc_);
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
-// A font selected into a device context for the guard's lifetime, then deselected and deleted.
-class SelectedFont {
-public:
-    SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font) {
-        previous_ = font_ ? SelectObject(dc_, font_) : nullptr;
-    }
-    ~SelectedFont() {
-        if (previous_) SelectObject(dc_, previous_);
-        if (font_) DeleteObject(font_);
-    }
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
-
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ previous_;
-};
 
 HFONT CreateMenuFont() {
     NONCLIENTMETRICSA metrics = {};
@@ -57,7 +27,7 @@ HFONT CreateMenuFont() {
 
 extern "C" {
 
-std::int32_t KV_WFAPI WF_eGetWindowsVersion(void) {
+std::int32_t KV_STDCALL WF_eGetWindowsVersion(void) {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (!GetVersionExA(&version)) return 0;
@@ -68,11 +38,13 @@ std::int32_t KV_WFAPI WF_eGetWindowsVersion(void) {
     return 0;
 }
 
-WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::int16_t* outHeight) {
-    ScreenDc screen;
+WfBool KV_STDCALL WF_bTailleMenu(const char* text, std::int16_t* outWidth,
+                                 std::int16_t* outHeight) {
+    WindowDC screen(nullptr);
     RECT bounds = {0, 0, 0, 0};
     if (screen.get() && text) {
-        SelectedFont font(screen.get(), CreateMenuFont());
+        GdiObject<HFONT> font(CreateMenuFont());
+        SelectionGuard select(screen.get(), font.get());
         // Measured as one line with its '&' prefixes, the way a menu shows it. No vertical
         // centring: centred in an empty rectangle, the measured box loses half its height.
         DrawTextA(screen.get(), text, -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
@@ -82,8 +54,8 @@ WfBool KV_WFAPI WF_bTailleMenu(const char* text, std::int16_t* outWidth, std::in
     return 1;
 }
 
-WfBool KV_WFAPI WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
-                            std::uintptr_t data) {
+WfBool KV_STDCALL WF_bWinHelp(void* window, const char* helpFile, std::uint32_t command,
+                              std::uintptr_t data) {
     return RecordOutcome(WinHelpA(static_cast<HWND>(window), helpFile, command, data));
 }
 

@@ -1,8 +1,8 @@
 // Conversions between the system's UTC file times and the host's local WF_stDATETIME.
 #pragma once
 
-#include "KvWindows.h"
 #include "fileservices/FileLayer.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
 

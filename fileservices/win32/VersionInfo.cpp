@@ -3,14 +3,15 @@
 #include <cstring>
 #include <vector>
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/TextCopy.h"
-#include "fileservices/win32/ErrorModeGuard.h"
 #include "fileservices/win32/PathRules.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 using namespace kv::fileservices;
+using kv::platform::ErrorModeGuard;
 
 namespace {
 
@@ -65,7 +66,7 @@ WfBool GetInfo(const char* path, const char* itemName, char* buffer, std::uint32
 
 }  // namespace
 
-extern "C" WfBool KV_WFAPI WF_bGetInfoEXE(const char* path, const char* itemName, char* buffer,
-                                          std::uint32_t size) {
+extern "C" WfBool KV_STDCALL WF_bGetInfoEXE(const char* path, const char* itemName, char* buffer,
+                                            std::uint32_t size) {
     return Guarded<WfBool>(0, [&] { return GetInfo(path, itemName, buffer, size); });
 }

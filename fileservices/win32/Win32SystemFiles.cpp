@@ -1,11 +1,14 @@
 // The file calls on Windows.
 #include <cstring>
 
-#include "KvWindows.h"
 #include "fileservices/core/SystemFiles.h"
-#include "fileservices/win32/ErrorModeGuard.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices {
+
+using platform::ErrorModeGuard;
+
 namespace {
 
 HANDLE AsHandle(WfSysHandle file) {

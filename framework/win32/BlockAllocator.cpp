@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv {
 namespace {

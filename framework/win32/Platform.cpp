@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "KvWindows.h"
 #include "framework/Component.h"
 #include "framework/Messages.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "host/HostControl.h"
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kvhost {
 namespace {

@@ -1,7 +1,7 @@
 #include "host/HostScreen.h"
 
-#include "KvWindows.h"
 #include "host/win32/Picture.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kvhost {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kvhost {
 

@@ -20,9 +20,9 @@ std::int32_t Fail(_stKRPARAM& param, std::int32_t message) {
 
 // Loads the runtime library afresh; its new handle replaces any earlier one, which no VM uses.
 bool OpenRuntime(JavaModule& module) {
-    SharedLibrary library;
+    platform::SharedLibrary library;
     for (const std::string& name : RuntimeLibraryNames()) {
-        if ((library = SharedLibrary::Open(name))) {
+        if ((library = platform::SharedLibrary::Open(name))) {
             break;
         }
     }
@@ -148,3 +148,11 @@ std::int32_t ExecuteJava(_stKRPARAM& param) {
 }
 
 }  // namespace kv::java
+
+extern "C" KV_EXPORT std::int32_t KV_STDCALL JAVA_bjavaCharge(_stKRPARAM* param) {
+    return kv::GuardCommand(param, [&] { return kv::java::LoadJava(*param); });
+}
+
+extern "C" KV_EXPORT std::int32_t KV_STDCALL JAVA_bjavaExecute(_stKRPARAM* param) {
+    return kv::GuardCommand(param, [&] { return kv::java::ExecuteJava(*param); });
+}

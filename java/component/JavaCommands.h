@@ -25,3 +25,7 @@ std::int32_t LoadJava(_stKRPARAM& param);
 std::int32_t ExecuteJava(_stKRPARAM& param);
 
 }  // namespace kv::java
+
+// The command functions as the host calls them (exported by name).
+extern "C" KV_EXPORT std::int32_t KV_STDCALL JAVA_bjavaCharge(_stKRPARAM* param);
+extern "C" KV_EXPORT std::int32_t KV_STDCALL JAVA_bjavaExecute(_stKRPARAM* param);

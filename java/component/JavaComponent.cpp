@@ -2,10 +2,8 @@
 
 #include <iterator>
 
+#include "JavaCommands.h"
 #include "JavaModule.h"
-
-extern "C" std::int32_t KV_STDCALL JAVA_bjavaCharge(_stKRPARAM* param);
-extern "C" std::int32_t KV_STDCALL JAVA_bjavaExecute(_stKRPARAM* param);
 
 namespace kv::java {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "KvJni.h"
-#include "SharedLibrary.h"
 #include "framework/Component.h"
+#include "platform/SharedLibrary.h"
 
 namespace kv::java {
 
@@ -25,7 +25,7 @@ public:
     // the process ends, since unloading code that a running VM calls would crash the host.
     ~JavaModule() override;
 
-    SharedLibrary runtime;
+    platform::SharedLibrary runtime;
     jni::GetDefaultJavaVMInitArgsFn getDefaultArgs = nullptr;
     jni::CreateJavaVMFn createVm = nullptr;
     JavaState java;

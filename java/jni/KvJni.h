@@ -9,11 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define KV_JNICALL __stdcall
-#else
-#define KV_JNICALL
-#endif
+#include "platform/Export.h"
 
 namespace kv::jni {
 
@@ -53,9 +49,9 @@ struct JDK1_1InitArgs {
     jint maxHeapSize;
     jint verifyMode;  // 0 none, 1 remotely loaded classes, 2 all
     char* classpath;
-    jint(KV_JNICALL* vfprintf)(FILE* stream, const char* format, va_list args);
-    void(KV_JNICALL* exit)(jint code);
-    void(KV_JNICALL* abort)();
+    jint(KV_STDCALL* vfprintf)(FILE* stream, const char* format, va_list args);
+    void(KV_STDCALL* exit)(jint code);
+    void(KV_STDCALL* abort)();
     jint enableClassGC;
     jint enableVerboseGC;
     jint disableAsyncGC;
@@ -95,8 +91,8 @@ struct JavaVM {
     void* const* functions;
 };
 
-using GetDefaultJavaVMInitArgsFn = jint(KV_JNICALL*)(void* args);
-using CreateJavaVMFn = jint(KV_JNICALL*)(JavaVM** vm, void** env, void* args);
+using GetDefaultJavaVMInitArgsFn = jint(KV_STDCALL*)(void* args);
+using CreateJavaVMFn = jint(KV_STDCALL*)(JavaVM** vm, void** env, void* args);
 
 // Indices into the environment's function table.
 enum class JniSlot : int {
@@ -138,19 +134,19 @@ Fn Function(const JavaVM* vm, VmSlot slot) {
 
 // Signatures of the environment functions the bridge calls. The variadic call uses the C calling
 // convention on every target, as variadic functions must.
-using FindClassFn = jclass(KV_JNICALL*)(JniEnv*, const char*);
-using ThrowFn = jint(KV_JNICALL*)(JniEnv*, jthrowable);
-using IsInstanceOfFn = jboolean(KV_JNICALL*)(JniEnv*, jobject, jclass);
-using ExceptionOccurredFn = jthrowable(KV_JNICALL*)(JniEnv*);
-using ExceptionDescribeFn = void(KV_JNICALL*)(JniEnv*);
-using ExceptionClearFn = void(KV_JNICALL*)(JniEnv*);
-using PushLocalFrameFn = jint(KV_JNICALL*)(JniEnv*, jint);
-using PopLocalFrameFn = jobject(KV_JNICALL*)(JniEnv*, jobject);
-using GetStaticMethodIDFn = jmethodID(KV_JNICALL*)(JniEnv*, jclass, const char*, const char*);
+using FindClassFn = jclass(KV_STDCALL*)(JniEnv*, const char*);
+using ThrowFn = jint(KV_STDCALL*)(JniEnv*, jthrowable);
+using IsInstanceOfFn = jboolean(KV_STDCALL*)(JniEnv*, jobject, jclass);
+using ExceptionOccurredFn = jthrowable(KV_STDCALL*)(JniEnv*);
+using ExceptionDescribeFn = void(KV_STDCALL*)(JniEnv*);
+using ExceptionClearFn = void(KV_STDCALL*)(JniEnv*);
+using PushLocalFrameFn = jint(KV_STDCALL*)(JniEnv*, jint);
+using PopLocalFrameFn = jobject(KV_STDCALL*)(JniEnv*, jobject);
+using GetStaticMethodIDFn = jmethodID(KV_STDCALL*)(JniEnv*, jclass, const char*, const char*);
 using CallStaticVoidMethodFn = void (*)(JniEnv*, jclass, jmethodID, ...);
-using NewStringUTFFn = jstring(KV_JNICALL*)(JniEnv*, const char*);
-using NewObjectArrayFn = jobjectArray(KV_JNICALL*)(JniEnv*, jsize, jclass, jobject);
-using SetObjectArrayElementFn = void(KV_JNICALL*)(JniEnv*, jobjectArray, jsize, jobject);
-using GetEnvFn = jint(KV_JNICALL*)(JavaVM*, void**, jint);
+using NewStringUTFFn = jstring(KV_STDCALL*)(JniEnv*, const char*);
+using NewObjectArrayFn = jobjectArray(KV_STDCALL*)(JniEnv*, jsize, jclass, jobject);
+using SetObjectArrayElementFn = void(KV_STDCALL*)(JniEnv*, jobjectArray, jsize, jobject);
+using GetEnvFn = jint(KV_STDCALL*)(JavaVM*, void**, jint);
 
 }  // namespace kv::jni

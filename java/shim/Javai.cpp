@@ -6,16 +6,11 @@
 
 #include "InitArgs.h"
 #include "JvmLocator.h"
-#include "SharedLibrary.h"
+#include "platform/Export.h"
+#include "platform/SharedLibrary.h"
 
-#if defined(_WIN32)
-#define KV_JAVAI_EXPORT
-#else
-#define KV_JAVAI_EXPORT __attribute__((visibility("default")))
-#endif
-
-using kv::java::SharedLibrary;
 using kv::jni::jint;
+using kv::platform::SharedLibrary;
 
 namespace {
 
@@ -49,7 +44,7 @@ jint CreateFrom11Record(kv::jni::CreateJavaVMFn create, kv::jni::JavaVM** vm, vo
 
 }  // namespace
 
-extern "C" KV_JAVAI_EXPORT jint KV_JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
+extern "C" KV_EXPORT jint KV_STDCALL JNI_GetDefaultJavaVMInitArgs(void* args) {
     try {
         if (args == nullptr) {
             return kv::jni::kInvalidArgument;
@@ -68,8 +63,8 @@ extern "C" KV_JAVAI_EXPORT jint KV_JNICALL JNI_GetDefaultJavaVMInitArgs(void* ar
     }
 }
 
-extern "C" KV_JAVAI_EXPORT jint KV_JNICALL JNI_CreateJavaVM(kv::jni::JavaVM** vm, void** env,
-                                                            void* args) {
+extern "C" KV_EXPORT jint KV_STDCALL JNI_CreateJavaVM(kv::jni::JavaVM** vm, void** env,
+                                                      void* args) {
     try {
         if (vm == nullptr || env == nullptr || args == nullptr) {
             return kv::jni::kInvalidArgument;

@@ -1,5 +1,5 @@
 #include "ComponentAccess.h"
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ChartHost.h"
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart::test {
 namespace {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ChartFixture.h"
-#include "KvWindows.h"
 #include "chart/model/Chart.h"
 #include "chart/output/DecimalSetting.h"
 #include "chart/output/win32/GdiCanvas.h"
 #include "chart/render/AxisLayout.h"
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 namespace {

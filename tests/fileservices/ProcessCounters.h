@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #ifdef _WIN32
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 // After KvWindows.h: the process memory record.
 #include <psapi.h>
 #else

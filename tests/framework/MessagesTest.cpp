@@ -11,7 +11,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace {
 

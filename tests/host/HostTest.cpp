@@ -7,7 +7,7 @@
 #include "../framework/MessageFileBuilder.h"
 #include "host/Host.h"
 #ifdef _WIN32
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 #endif
 
 namespace {

@@ -13,7 +13,7 @@ std::string ShimPath() {
 
 ComponentHarness::ComponentHarness(const std::string& libraryPath) {
     std::string error;
-    library_ = java::SharedLibrary::Open(libraryPath, &error);
+    library_ = platform::SharedLibrary::Open(libraryPath, &error);
     if (!library_) {
         ADD_FAILURE() << "cannot load " << libraryPath << ": " << error;
         return;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "SharedLibrary.h"
 #include "framework/HostRecords.h"
+#include "platform/SharedLibrary.h"
 
 namespace kv::javatest {
 
@@ -52,7 +52,7 @@ public:
 private:
     const _stCOMMAND* Find(const std::string& name) const;
 
-    java::SharedLibrary library_;
+    platform::SharedLibrary library_;
     DllCommandeFn commande_ = nullptr;
     _stINFO info_{};
     void* module_ = nullptr;

@@ -13,7 +13,7 @@ namespace {
 class DoubleRuntime : public testing::Test {
 protected:
     void SetUp() override {
-        runtime_ = java::SharedLibrary::Open(KV_JAVA_DOUBLE);
+        runtime_ = platform::SharedLibrary::Open(KV_JAVA_DOUBLE);
         ASSERT_TRUE(runtime_) << KV_JAVA_DOUBLE;
         log_ = reinterpret_cast<DoubleLogFn>(runtime_.Symbol("DoubleLog"));
         set_ = reinterpret_cast<DoubleSetFn>(runtime_.Symbol("DoubleSet"));
@@ -28,7 +28,7 @@ protected:
         return log;
     }
 
-    java::SharedLibrary runtime_;
+    platform::SharedLibrary runtime_;
     DoubleLogFn log_ = nullptr;
     DoubleSetFn set_ = nullptr;
     ComponentHarness harness_{ComponentPath()};

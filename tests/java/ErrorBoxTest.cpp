@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ComponentHarness.h"
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::javatest {
 namespace {

@@ -21,10 +21,10 @@ JDK1_1InitArgs Defaults() {
     return args;
 }
 
-jni::jint KV_JNICALL PrintHook(FILE*, const char*, va_list) {
+jni::jint KV_STDCALL PrintHook(FILE*, const char*, va_list) {
     return 0;
 }
-void KV_JNICALL ExitHook(jni::jint) {}
+void KV_STDCALL ExitHook(jni::jint) {}
 
 TEST(Defaults, OnlyVersion1_1IsAccepted) {
     for (jni::jint version : {0, 0x00010000, 0x00010002, 0x00010008, 0x00090000, -1}) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KvJni.h"
-#include "SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 
 namespace kv::javai {
 namespace {
@@ -17,8 +17,8 @@ constexpr int kCallStaticObjectMethod = 114;
 constexpr int kGetStringUTFChars = 169;
 constexpr int kReleaseStringUTFChars = 170;
 using CallStaticObjectMethodFn = jobject (*)(JniEnv*, jclass, jmethodID, ...);
-using GetStringUTFCharsFn = const char*(KV_JNICALL*)(JniEnv*, jstring, jboolean*);
-using ReleaseStringUTFCharsFn = void(KV_JNICALL*)(JniEnv*, jstring, const char*);
+using GetStringUTFCharsFn = const char*(KV_STDCALL*)(JniEnv*, jstring, jboolean*);
+using ReleaseStringUTFCharsFn = void(KV_STDCALL*)(JniEnv*, jstring, const char*);
 
 template <class Fn>
 Fn Slot(JniEnv* env, int index) {
@@ -41,7 +41,7 @@ std::string SystemProperty(JniEnv* env, const char* name) {
 }
 
 TEST(JavaiOnJvm, A1_1RecordReachesTheJvmAndASecondVmIsRefused) {
-    java::SharedLibrary shim = java::SharedLibrary::Open(KV_JAVA_SHIM);
+    platform::SharedLibrary shim = platform::SharedLibrary::Open(KV_JAVA_SHIM);
     ASSERT_TRUE(shim);
     auto defaults =
         reinterpret_cast<GetDefaultJavaVMInitArgsFn>(shim.Symbol("JNI_GetDefaultJavaVMInitArgs"));

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "KvJni.h"
-#include "SharedLibrary.h"
 #include "double/JavaiDouble.h"
+#include "platform/SharedLibrary.h"
 
 namespace kv::javai {
 namespace {
@@ -16,7 +16,7 @@ using namespace kv::jni;
 
 TEST(JavaiOnWindows, FindsTheJvmUnderJavaHomeAndTranslatesTheRecord) {
     _putenv((std::string("JAVA_HOME=") + KV_FAKE_JAVA_HOME).c_str());
-    java::SharedLibrary shim = java::SharedLibrary::Open(KV_JAVA_SHIM);
+    platform::SharedLibrary shim = platform::SharedLibrary::Open(KV_JAVA_SHIM);
     ASSERT_TRUE(shim);
     auto defaults =
         reinterpret_cast<GetDefaultJavaVMInitArgsFn>(shim.Symbol("JNI_GetDefaultJavaVMInitArgs"));
@@ -39,7 +39,7 @@ TEST(JavaiOnWindows, FindsTheJvmUnderJavaHomeAndTranslatesTheRecord) {
     EXPECT_NE(nullptr, env);
 
     // The JVM library stays loaded: the shim keeps it for the process.
-    java::SharedLibrary jvm = java::SharedLibrary::Open("jvm.dll");
+    platform::SharedLibrary jvm = platform::SharedLibrary::Open("jvm.dll");
     auto log = reinterpret_cast<DoubleLogFn>(jvm.Symbol("FakeJvmLog"));
     ASSERT_NE(nullptr, log);
     EXPECT_EQ(std::string("version=65538 ignoreUnrecognized=0\n"

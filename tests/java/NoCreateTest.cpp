@@ -6,7 +6,7 @@ namespace kv::javatest {
 namespace {
 
 TEST(NoCreateEntry, LoadGivesMessage1AndCallsNothing) {
-    java::SharedLibrary runtime = java::SharedLibrary::Open(KV_JAVA_DOUBLE);
+    platform::SharedLibrary runtime = platform::SharedLibrary::Open(KV_JAVA_DOUBLE);
     ASSERT_TRUE(runtime);
     auto log = reinterpret_cast<DoubleLogFn>(runtime.Symbol("DoubleLog"));
     ASSERT_EQ(nullptr, runtime.Symbol("JNI_CreateJavaVM"));

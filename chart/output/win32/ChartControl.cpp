@@ -4,10 +4,14 @@
 #include "chart/model/Chart.h"
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
-#include "chart/output/win32/GdiHandles.h"
 #include "chart/output/win32/PopupMenu.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
+
+using platform::GdiObject;
+using platform::OwnedDC;
+using platform::SelectionGuard;
 
 namespace {
 
@@ -23,30 +27,13 @@ WNDPROC ProcOf(Handle proc) {
     return reinterpret_cast<WNDPROC>(proc);
 }
 
-// The screen-sized area at (0, 0) of the control's context, copied into a new bitmap.
-Handle SavePicture(HDC target) {
-    const int w = GetDeviceCaps(target, HORZRES), h = GetDeviceCaps(target, VERTRES);
-    HBITMAP saved = w > 0 && h > 0 ? CreateCompatibleBitmap(target, w, h) : nullptr;
-    if (saved == nullptr) return 0;
-    OwnedDC memory(CreateCompatibleDC(target));
-    SelectionGuard select(memory.get(), saved);
-    if (!select.ok() || !BitBlt(memory.get(), 0, 0, w, h, target, 0, 0, SRCCOPY)) {
-        DeleteObject(saved);
-        return 0;
-    }
-    return reinterpret_cast<Handle>(saved);
-}
-
 void RestorePicture(HDC target, Handle savedHandle) {
-    HBITMAP saved = reinterpret_cast<HBITMAP>(savedHandle);
-    if (saved == nullptr) return;
+    GdiObject<HBITMAP> saved(reinterpret_cast<HBITMAP>(savedHandle));
+    if (!saved) return;
     const int w = GetDeviceCaps(target, HORZRES), h = GetDeviceCaps(target, VERTRES);
     OwnedDC memory(CreateCompatibleDC(target));
-    {
-        SelectionGuard select(memory.get(), saved);
-        if (select.ok()) BitBlt(target, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
-    }
-    DeleteObject(saved);
+    SelectionGuard select(memory.get(), saved.get());
+    if (select.ok()) BitBlt(target, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
 }
 
 // The control's own procedure. When a chart attaches to a control that another chart already
@@ -59,6 +46,19 @@ Handle OwnProcedureOf(HWND control) {
 }
 
 }  // namespace
+
+Handle SavePicture(HDC target, PictureCopy copy) {
+    const int w = GetDeviceCaps(target, HORZRES), h = GetDeviceCaps(target, VERTRES);
+    GdiObject<HBITMAP> saved(w > 0 && h > 0 ? CreateCompatibleBitmap(target, w, h) : nullptr);
+    if (!saved) return 0;
+    {
+        // Deselected before a failure lets the bitmap go: GDI does not delete a selected one.
+        OwnedDC memory(CreateCompatibleDC(target));
+        SelectionGuard select(memory.get(), saved.get());
+        if (!select.ok() || !copy(memory.get(), 0, 0, w, h, target, 0, 0, SRCCOPY)) return 0;
+    }
+    return reinterpret_cast<Handle>(saved.release());
+}
 
 int AttachControl(Chart& chart) {
     DisplaySettings& current = chart.current;

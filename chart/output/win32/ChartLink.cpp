@@ -1,5 +1,7 @@
 #include "chart/output/win32/ChartLink.h"
 
+#include "platform/win32/Handles.h"
+
 namespace kv::chart {
 
 namespace {
@@ -12,11 +14,9 @@ LPCSTR LinkKey(ATOM atom) {
 }
 
 Chart* ReadBlock(HANDLE block) {
-    auto* slot = static_cast<Chart**>(GlobalLock(block));
-    if (slot == nullptr) return nullptr;
-    Chart* chart = *slot;
-    GlobalUnlock(block);
-    return chart;
+    const platform::GlobalLockGuard lock(block);
+    Chart* const* slot = lock.as<Chart*>();
+    return slot != nullptr ? *slot : nullptr;
 }
 
 }  // namespace
@@ -24,19 +24,19 @@ Chart* ReadBlock(HANDLE block) {
 bool SetChartLink(HWND window, Chart* chart) {
     if (!IsWindow(window)) return false;
     RemoveChartLink(window, nullptr);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(Chart*));
-    if (block == nullptr) return false;
-    if (auto* slot = static_cast<Chart**>(GlobalLock(block))) {
-        *slot = chart;
-        GlobalUnlock(block);
+    platform::GlobalMemory block = platform::AllocateGlobal(sizeof(Chart*));
+    if (!block) return false;
+    {
+        const platform::GlobalLockGuard lock(block.get());
+        if (Chart** slot = lock.as<Chart*>()) *slot = chart;
     }
     // Each link holds one reference on the atom; RemoveChartLink gives it back.
     const ATOM atom = GlobalAddAtomA(kLinkName);
-    if (atom == 0 || !SetPropA(window, LinkKey(atom), block)) {
+    if (atom == 0 || !SetPropA(window, LinkKey(atom), block.get())) {
         if (atom != 0) GlobalDeleteAtom(atom);
-        GlobalFree(block);
         return false;
     }
+    block.release();  // the window's property holds it now
     return true;
 }
 
@@ -52,8 +52,7 @@ void RemoveChartLink(HWND window, const Chart* chart) {
     if (atom == 0 || window == nullptr) return;
     HANDLE block = GetPropA(window, LinkKey(atom));
     if (block == nullptr || (chart != nullptr && ReadBlock(block) != chart)) return;
-    RemovePropA(window, LinkKey(atom));
-    GlobalFree(block);
+    const platform::GlobalMemory owned(RemovePropA(window, LinkKey(atom)));
     GlobalDeleteAtom(atom);
 }
 

@@ -4,7 +4,7 @@
 // find it under that name.
 #pragma once
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

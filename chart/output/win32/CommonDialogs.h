@@ -3,7 +3,7 @@
 #pragma once
 
 // clang-format off
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 #include <commctrl.h>
 #include <commdlg.h>
 // clang-format on

@@ -2,8 +2,9 @@
 // context that every destination (and printing and export) goes through.
 #pragma once
 
-#include "KvWindows.h"
+#include "chart/model/Handles.h"
 #include "chart/render/Canvas.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 
@@ -18,6 +19,11 @@ bool RegisterChartWindowClass(HINSTANCE instance);
 void AttachWindow(Chart& chart, HWND owner);
 // Saves the control's picture and window procedure and subclasses it. Always 1.
 int AttachControl(Chart& chart);
+// The control's picture kept aside while a chart shows in it: the screen-sized area at (0, 0) of
+// its context, copied by `copy` into a new bitmap (0 when that fails). `copy` is BitBlt's shape,
+// so that a test can make the copy fail.
+using PictureCopy = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
+Handle SavePicture(HDC target, PictureCopy copy = BitBlt);
 void Detach(Chart& chart);
 
 // The rectangle a drawing may use at the chart's present destination (one unit inside it); the

@@ -1,9 +1,9 @@
-// The GDI canvas comes first: it settles how <windows.h> and the canvas interface meet.
+// Where every drawing of a chart on a device starts: the drawing rectangle of each destination,
+// and the GDI canvas the renderers draw on.
 #include "chart/model/Chart.h"
 #include "chart/output/DecimalSetting.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/GdiCanvas.h"
-#include "chart/output/win32/GdiHandles.h"
 
 namespace kv::chart {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

@@ -8,10 +8,15 @@
 #include "chart/output/win32/DestinationSwap.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
-#include "chart/output/win32/GdiHandles.h"
 #include "chart/output/win32/LFile.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
+
+using platform::GdiObject;
+using platform::OwnedDC;
+using platform::SelectionGuard;
+using platform::WindowDC;
 
 namespace {
 

@@ -4,9 +4,13 @@
 #include "chart/model/MenuNode.h"
 #include "chart/output/win32/CommonDialogs.h"
 #include "chart/output/win32/FontService.h"
-#include "chart/output/win32/GdiHandles.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
+
+using platform::GdiObject;
+using platform::SelectionGuard;
+using platform::WindowDC;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

@@ -3,9 +3,13 @@
 #include <cstring>
 
 #include "chart/model/Output.h"
-#include "chart/output/win32/GdiHandles.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
+
+using platform::GdiObject;
+using platform::SelectionGuard;
+using platform::WindowDC;
 
 LOGFONTA ToLogFont(const FontDescription& font) {
     LOGFONTA lf{};

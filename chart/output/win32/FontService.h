@@ -2,8 +2,8 @@
 // copies printing draws with.
 #pragma once
 
-#include "KvWindows.h"
 #include "chart/render/Canvas.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

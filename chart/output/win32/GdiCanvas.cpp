@@ -52,47 +52,47 @@ GdiCanvas::GdiCanvas(HDC dc, const Rect& drawingRect, SurfaceKind kind)
     font_.SetFace("System");
 }
 
+// The order is part of what a metafile records (each object it used is deleted by a record of
+// its own), so it is spelled out rather than left to the members' destruction.
 GdiCanvas::~GdiCanvas() {
     if (clipped_) Unclip();
-    if (savedClip_ != nullptr) DeleteObject(savedClip_);
+    savedClip_.reset();
     SelectObject(dc_, originalPen_);
     SelectObject(dc_, originalBrush_);
     SelectObject(dc_, originalFont_);
-    if (ownedPen_ != nullptr) DeleteObject(ownedPen_);
-    if (ownedBrush_ != nullptr) DeleteObject(ownedBrush_);
-    if (screen_ != nullptr) {
-        SelectObject(screen_, screenFont_);
-        ReleaseDC(nullptr, screen_);
+    ownedPen_.reset();
+    ownedBrush_.reset();
+    if (screen_) {
+        SelectObject(screen_->get(), screenFont_);
+        screen_.reset();
     }
     // Deleted only now that no context has them selected.
-    for (auto& entry : fonts_) DeleteObject(entry.second);
+    for (FontEntry& entry : fonts_) entry.second.reset();
 }
 
 void GdiCanvas::SetPen(const Pen& pen) {
     if (pen == pen_) return;
-    HPEN created = nullptr;
+    platform::GdiObject<HPEN> created;
     HGDIOBJ chosen = GetStockObject(pen.style == PenStyle::Null ? NULL_PEN : BLACK_PEN);
     if (pen.style != PenStyle::Null && pen != kInitialPen) {
-        created = CreatePen(static_cast<int>(pen.style), pen.width, pen.color);
-        if (created != nullptr) chosen = created;
+        created.reset(CreatePen(static_cast<int>(pen.style), pen.width, pen.color));
+        if (created) chosen = created.get();
     }
     SelectObject(dc_, chosen);
-    if (ownedPen_ != nullptr) DeleteObject(ownedPen_);
-    ownedPen_ = created;
+    ownedPen_ = std::move(created);
     pen_ = pen;
 }
 
 void GdiCanvas::SetBrush(const Brush& brush) {
     if (brush == brush_) return;
-    HBRUSH created = nullptr;
+    platform::GdiObject<HBRUSH> created;
     HGDIOBJ chosen = GetStockObject(brush.hollow ? NULL_BRUSH : WHITE_BRUSH);
     if (!brush.hollow && brush != kInitialBrush) {
-        created = CreateSolidBrush(brush.color);
-        if (created != nullptr) chosen = created;
+        created.reset(CreateSolidBrush(brush.color));
+        if (created) chosen = created.get();
     }
     SelectObject(dc_, chosen);
-    if (ownedBrush_ != nullptr) DeleteObject(ownedBrush_);
-    ownedBrush_ = created;
+    ownedBrush_ = std::move(created);
     brush_ = brush;
 }
 
@@ -152,14 +152,14 @@ void GdiCanvas::Arc(const Rect& box, Point start, Point end) {
 void GdiCanvas::ClipTo(const Rect& r) {
     if (clipped_) Unclip();
     // Whatever clipping the destination had is kept aside and given back by Unclip.
-    if (savedClip_ == nullptr) savedClip_ = CreateRectRgn(0, 0, 0, 0);
-    hadClip_ = savedClip_ != nullptr && GetClipRgn(dc_, savedClip_) == 1;
+    if (!savedClip_) savedClip_.reset(CreateRectRgn(0, 0, 0, 0));
+    hadClip_ = savedClip_ && GetClipRgn(dc_, savedClip_.get()) == 1;
     clipped_ = IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom) != ERROR;
 }
 
 void GdiCanvas::Unclip() {
     if (!clipped_) return;
-    SelectClipRgn(dc_, hadClip_ ? savedClip_ : nullptr);
+    SelectClipRgn(dc_, hadClip_ ? savedClip_.get() : nullptr);
     clipped_ = false;
 }
 

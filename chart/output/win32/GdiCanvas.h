@@ -3,11 +3,12 @@
 // context back with its original objects selected.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "KvWindows.h"
 #include "chart/render/Canvas.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
 
@@ -52,6 +53,8 @@ private:
     // A metafile cannot measure: its text is measured on the screen in the same font.
     HDC MeasuringDC();
 
+    using FontEntry = std::pair<FontDescription, platform::GdiObject<HFONT>>;
+
     HDC dc_;
     Rect drawingRect_;
     SurfaceKind kind_;
@@ -59,17 +62,17 @@ private:
     HGDIOBJ originalBrush_;
     HGDIOBJ originalFont_;
     Pen pen_;
-    HPEN ownedPen_ = nullptr;
+    platform::GdiObject<HPEN> ownedPen_;
     Brush brush_;
-    HBRUSH ownedBrush_ = nullptr;
+    platform::GdiObject<HBRUSH> ownedBrush_;
     FontDescription font_;
     HFONT selectedFont_ = nullptr;
     // Fonts realised during this drawing: labels switch between a few fonts many times, and
     // creating a GDI font is the costly part of drawing text.
-    std::vector<std::pair<FontDescription, HFONT>> fonts_;
-    HDC screen_ = nullptr;
+    std::vector<FontEntry> fonts_;
+    std::optional<platform::WindowDC> screen_;
     HGDIOBJ screenFont_ = nullptr;
-    HRGN savedClip_ = nullptr;
+    platform::GdiObject<HRGN> savedClip_;
     bool hadClip_ = false;
     bool clipped_ = false;
     // Set when a rectangle outlined in its fill colour may be drawn as a plain fill.

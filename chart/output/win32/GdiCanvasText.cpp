@@ -18,26 +18,25 @@ int Length(std::string_view text) {
 
 HFONT GdiCanvas::Realise(const FontDescription& font) {
     for (const auto& entry : fonts_) {
-        if (entry.first == font) return entry.second;
+        if (entry.first == font) return entry.second.get();
     }
     const LOGFONTA lf = ToLogFont(font);
-    HFONT created = CreateFontIndirectA(&lf);
-    if (created == nullptr) return nullptr;
+    platform::GdiObject<HFONT> created(CreateFontIndirectA(&lf));
+    if (!created) return nullptr;
     if (fonts_.size() >= kMaxCachedFonts) {
         // Drop the oldest one that is not selected anywhere.
         for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-            if (it->second != selectedFont_) {
-                if (screen_ != nullptr && GetCurrentObject(screen_, OBJ_FONT) == it->second) {
-                    SelectObject(screen_, screenFont_);
+            if (it->second.get() != selectedFont_) {
+                if (screen_ && GetCurrentObject(screen_->get(), OBJ_FONT) == it->second.get()) {
+                    SelectObject(screen_->get(), screenFont_);
                 }
-                DeleteObject(it->second);
                 fonts_.erase(it);
                 break;
             }
         }
     }
-    fonts_.emplace_back(font, created);
-    return created;
+    fonts_.emplace_back(font, std::move(created));
+    return fonts_.back().second.get();
 }
 
 void GdiCanvas::SetFont(const FontDescription& font) {
@@ -51,14 +50,17 @@ void GdiCanvas::SetFont(const FontDescription& font) {
 
 HDC GdiCanvas::MeasuringDC() {
     if (kind_ != SurfaceKind::File) return dc_;
-    if (screen_ == nullptr) {
-        screen_ = GetDC(nullptr);
-        if (screen_ == nullptr) return dc_;
-        screenFont_ = GetCurrentObject(screen_, OBJ_FONT);
+    if (!screen_) {
+        screen_.emplace(nullptr);
+        if (screen_->get() == nullptr) {
+            screen_.reset();
+            return dc_;
+        }
+        screenFont_ = GetCurrentObject(screen_->get(), OBJ_FONT);
     }
-    SelectObject(screen_,
+    SelectObject(screen_->get(),
                  selectedFont_ != nullptr ? static_cast<HGDIOBJ>(selectedFont_) : screenFont_);
-    return screen_;
+    return screen_->get();
 }
 
 FontMetrics GdiCanvas::CurrentFontMetrics() {

@@ -2,7 +2,7 @@
 // right-button press, and its commands carried out on the chart of the window.
 #pragma once
 
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
 

@@ -11,9 +11,12 @@
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
 #include "chart/output/win32/FontService.h"
-#include "chart/output/win32/GdiHandles.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
+
+using platform::OwnedDC;
+using platform::PrintDialogBlocks;
 
 namespace {
 
@@ -112,12 +115,11 @@ void PrintWithDialog(Chart& chart, HWND owner) {
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.Flags = PD_PRINTSETUP | PD_RETURNDC;
-    if (!PrintDlgA(&dialog)) return;
+    const bool chosen = PrintDlgA(&dialog) != FALSE;
     // The dialog's device settings are ours to release, as is the device context it made.
-    if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
-    if (dialog.hDC == nullptr) return;
+    const PrintDialogBlocks settings(dialog.hDevMode, dialog.hDevNames);
     OwnedDC printer(dialog.hDC);
+    if (!chosen || !printer) return;
     PrintChart(chart, 0, 0, 0, 0, printer.get());
 }
 

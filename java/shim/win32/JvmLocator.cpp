@@ -1,6 +1,6 @@
 #include "JvmLocator.h"
 
-#include "KvWindows.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::javai {
 namespace {
@@ -8,16 +8,16 @@ namespace {
 // A string value of a key under HKEY_LOCAL_MACHINE; empty when absent. A 32-bit process reads
 // the 32-bit view, which is where a 32-bit JVM's installer writes.
 std::string RegistryText(const std::string& keyPath, const char* valueName) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    const platform::RegistryKey key =
+        platform::OpenRegistryKey(HKEY_LOCAL_MACHINE, keyPath.c_str(), KEY_READ);
+    if (!key) {
         return {};
     }
     char buffer[MAX_PATH + 1] = {};
     DWORD size = MAX_PATH;
     DWORD type = 0;
-    LONG status =
-        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
+    LONG status = RegQueryValueExA(key.get(), valueName, nullptr, &type,
+                                   reinterpret_cast<BYTE*>(buffer), &size);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
         return {};
     }

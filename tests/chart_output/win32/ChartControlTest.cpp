@@ -139,6 +139,22 @@ TEST_F(ChartControl, AControlWithoutBitmapOrWindowIsHarmless) {
     DeleteDC(bare);
 }
 
+// A copy that fails the way BitBlt does on a context it cannot read.
+BOOL WINAPI CopyRefused(HDC, int, int, int, int, HDC, int, int, DWORD) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+TEST_F(ChartControl, APictureThatCannotBeCopiedLeavesNoBitmapBehind) {
+    HostControl control(owner);
+    const int before = GdiObjectCount();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SavePicture(control.dc, CopyRefused), 0u);
+    if (before >= 0) {
+        EXPECT_EQ(GdiObjectCount(), before) << "the bitmap made for the copy is deleted";
+    }
+    EXPECT_EQ(GetCurrentObject(control.dc, OBJ_BITMAP), control.bitmap);
+}
+
 TEST_F(ChartControl, RightButtonWithTheMenuOffIsSwallowed) {
     HostControl control(owner);
     Chart& chart = MakeChart("A");

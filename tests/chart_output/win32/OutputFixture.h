@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "KvWindows.h"
 #include "chart/model/Commands.h"
 #include "chart/model/Registry.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart::test {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "KvWindows.h"
 #include "chart/output/win32/Export.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::chart::test {
 namespace {

@@ -1,8 +1,8 @@
 // The library as the host sees it: loaded by name, its exports called through pointers of the
 // exported functions' own types (so the calling convention is the one the exports have).
-#include "KvWindows.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 namespace {

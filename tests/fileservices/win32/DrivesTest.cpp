@@ -1,8 +1,8 @@
 // Current directory and drive, drive types, disk figures and network roots under Wine, where
 // C: is the prefix's drive and Z: maps to "/".
-#include "KvWindows.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 namespace {

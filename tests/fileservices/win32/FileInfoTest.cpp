@@ -1,9 +1,9 @@
 // Sharing, times, attributes, locks, sizes, names, copying and the shared-locking probe, on
 // Windows files (under Wine in the test run).
-#include "KvWindows.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/core/SystemFiles.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "HostExports.h"
 #include "LayerFixture.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 namespace {
@@ -14,16 +15,16 @@ protected:
 
     HostLibrary host;
     TempDir dir;
-    const decltype(&WF_lGetLastError) lastError = KV_EXPORT(host, WF_lGetLastError);
-    const decltype(&WF_bInitModule) init = KV_EXPORT(host, WF_bInitModule);
-    const decltype(&WF_bFinModule) fin = KV_EXPORT(host, WF_bFinModule);
+    const decltype(&WF_lGetLastError) lastError = KV_HOST_EXPORT(host, WF_lGetLastError);
+    const decltype(&WF_bInitModule) init = KV_HOST_EXPORT(host, WF_bInitModule);
+    const decltype(&WF_bFinModule) fin = KV_HOST_EXPORT(host, WF_bFinModule);
 };
 
 TEST_F(HostCalls, SetTimeRefusesWhatThePackedFormCannotHold) {
-    const auto create = KV_EXPORT(host, WF_bCreateFile);
-    const auto close = KV_EXPORT(host, WF_bCloseFile);
-    const auto setTime = KV_EXPORT(host, WF_bSetTime);
-    const auto getTime = KV_EXPORT(host, WF_bGetTime);
+    const auto create = KV_HOST_EXPORT(host, WF_bCreateFile);
+    const auto close = KV_HOST_EXPORT(host, WF_bCloseFile);
+    const auto setTime = KV_HOST_EXPORT(host, WF_bSetTime);
+    const auto getTime = KV_HOST_EXPORT(host, WF_bGetTime);
     ASSERT_EQ(init(0, 0, nullptr), 1);
     WfHandle file = -1;
     ASSERT_EQ(create(dir.File("t.txt").c_str(), kWfRead | kWfWrite, &file), 1);
@@ -59,20 +60,20 @@ TEST_F(HostCalls, SetTimeRefusesWhatThePackedFormCannotHold) {
 // Each case runs right after a call that succeeded and cleared the last error, so a failure that
 // leaves 0, or keeps an older reason, shows.
 TEST_F(HostCalls, EveryFailureLeavesARealReason) {
-    const auto getAttrib = KV_EXPORT(host, WF_bGetAttrib);
-    const auto infoDisk = KV_EXPORT(host, WF_bInfoDisk);
-    const auto uncFreeEx = KV_EXPORT(host, WF_bUNCDiskFreeEx);
-    const auto diskFree = KV_EXPORT(host, WF_lDiskFree);
-    const auto open = KV_EXPORT(host, WF_bOpenFile);
-    const auto fileSize = KV_EXPORT(host, WF_dwFileSize);
-    const auto ffGetTime = KV_EXPORT(host, WF_bFFGetTime);
-    const auto findFirst = KV_EXPORT(host, WF_bFindFirst);
-    const auto findNext = KV_EXPORT(host, WF_bFindNext);
-    const auto findClose = KV_EXPORT(host, WF_bFindClose);
-    const auto createDir = KV_EXPORT(host, WF_bCreateDir);
-    const auto registrySet = KV_EXPORT(host, WF_bRegistrySetValueByName);
-    const auto versionString = KV_EXPORT(host, WF_bGetInfoEXE);
-    const auto uncGetDrive = KV_EXPORT(host, WF_bUNCGetDrive);
+    const auto getAttrib = KV_HOST_EXPORT(host, WF_bGetAttrib);
+    const auto infoDisk = KV_HOST_EXPORT(host, WF_bInfoDisk);
+    const auto uncFreeEx = KV_HOST_EXPORT(host, WF_bUNCDiskFreeEx);
+    const auto diskFree = KV_HOST_EXPORT(host, WF_lDiskFree);
+    const auto open = KV_HOST_EXPORT(host, WF_bOpenFile);
+    const auto fileSize = KV_HOST_EXPORT(host, WF_dwFileSize);
+    const auto ffGetTime = KV_HOST_EXPORT(host, WF_bFFGetTime);
+    const auto findFirst = KV_HOST_EXPORT(host, WF_bFindFirst);
+    const auto findNext = KV_HOST_EXPORT(host, WF_bFindNext);
+    const auto findClose = KV_HOST_EXPORT(host, WF_bFindClose);
+    const auto createDir = KV_HOST_EXPORT(host, WF_bCreateDir);
+    const auto registrySet = KV_HOST_EXPORT(host, WF_bRegistrySetValueByName);
+    const auto versionString = KV_HOST_EXPORT(host, WF_bGetInfoEXE);
+    const auto uncGetDrive = KV_HOST_EXPORT(host, WF_bUNCGetDrive);
 
     const std::string existing = dir.Write("here.txt", "x");
     const std::string missing = dir.File("missing.txt");
@@ -139,7 +140,7 @@ TEST_F(HostCalls, EveryFailureLeavesARealReason) {
 }
 
 TEST_F(HostCalls, UncGetDriveKeepsToTheCallersSize) {
-    const auto uncGetDrive = KV_EXPORT(host, WF_bUNCGetDrive);
+    const auto uncGetDrive = KV_HOST_EXPORT(host, WF_bUNCGetDrive);
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof current, current);
     ASSERT_EQ(current[1], ':');
@@ -163,7 +164,7 @@ TEST_F(HostCalls, UncGetDriveKeepsToTheCallersSize) {
 }
 
 TEST_F(HostCalls, MenuTextSizeIsTheMenuFontsTextExtent) {
-    const auto menuSize = KV_EXPORT(host, WF_bTailleMenu);
+    const auto menuSize = KV_HOST_EXPORT(host, WF_bTailleMenu);
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof metrics;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));

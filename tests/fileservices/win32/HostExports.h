@@ -3,32 +3,27 @@
 // the copy of the layer linked into the test program.
 #pragma once
 
-#include "KvWindows.h"
 #include "fileservices/FileServices.h"
+#include "platform/SharedLibrary.h"
 
 namespace kv::fileservices::test {
 
 class HostLibrary {
 public:
-    HostLibrary() : library_(LoadLibraryA(KV551FIC_DLL)) {}
-    ~HostLibrary() {
-        if (library_) FreeLibrary(library_);
-    }
-    HostLibrary(const HostLibrary&) = delete;
-    HostLibrary& operator=(const HostLibrary&) = delete;
+    HostLibrary() : library_(platform::SharedLibrary::Open(KV551FIC_DLL)) {}
 
-    bool Loaded() const { return library_ != nullptr; }
+    bool Loaded() const { return static_cast<bool>(library_); }
 
     template <typename Function>
     Function Export(const char* name) const {
-        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library_, name)));
+        return reinterpret_cast<Function>(library_.Symbol(name));
     }
 
 private:
-    HMODULE library_;
+    platform::SharedLibrary library_;
 };
 
 // The library's export of that name, typed as the function of the same name in FileServices.h.
-#define KV_EXPORT(host, name) (host).Export<decltype(&name)>(#name)
+#define KV_HOST_EXPORT(host, name) (host).Export<decltype(&name)>(#name)
 
 }  // namespace kv::fileservices::test

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <set>
 
-#include "KvWindows.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/KvWindows.h"
 
 namespace kv::fileservices::test {
 namespace {

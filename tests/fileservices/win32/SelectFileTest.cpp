@@ -1,6 +1,6 @@
 // The file dialog driven by a test: a thread CBT hook sees the dialog come up and presses its
 // buttons (after selecting a list entry, when asked), so no one has to.
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 // After KvWindows.h: the list-view messages used to select an entry in the dialog.
 #include <commctrl.h>
 
@@ -235,7 +235,7 @@ class SelectFileLongText : public SelectFileTest, public ::testing::WithParamInt
 TEST_P(SelectFileLongText, TheDialogComesUpAndGoesWithoutHarm) {
     HostLibrary host;
     ASSERT_TRUE(host.Loaded());
-    const auto select = KV_EXPORT(host, WF_bSelectFile);
+    const auto select = KV_HOST_EXPORT(host, WF_bSelectFile);
     const LongText& c = GetParam();
     std::string directory = dir_.Path();
     if (c.directoryLength) directory += "\\" + std::string(c.directoryLength, 'd');

@@ -1,5 +1,5 @@
 // Windows version class, registry values by key path, shortcuts, version strings, menu text size.
-#include "KvWindows.h"
+#include "platform/win32/KvWindows.h"
 // After KvWindows.h: the shell-link interfaces, to read back what the library wrote.
 #include <objbase.h>
 #include <shlobj.h>

@@ -20,7 +20,7 @@ const char* KV_DOUBLE_CALL FakeJvmLog() {
     return gLog.c_str();
 }
 
-jint KV_JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
+jint KV_STDCALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
     auto* record = static_cast<JavaVMInitArgs*>(args);
     gLog += "version=" + std::to_string(record->version) +
             " ignoreUnrecognized=" + std::to_string(record->ignoreUnrecognized) + "\n";

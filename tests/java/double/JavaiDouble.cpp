@@ -50,31 +50,31 @@ std::string TextOf(jobject object) {
     return "?";
 }
 
-jclass KV_JNICALL FindClass(JniEnv*, const char* name) {
+jclass KV_STDCALL FindClass(JniEnv*, const char* name) {
     Log(std::string("FindClass ") + name);
     bool isString = std::strcmp(name, "java/lang/String") == 0;
     if (isString ? Behaviour("noString") : Behaviour("noClass")) return Fail();
     return Token(isString ? 2 : 1);
 }
-jthrowable KV_JNICALL ExceptionOccurred(JniEnv*) {
+jthrowable KV_STDCALL ExceptionOccurred(JniEnv*) {
     return gPending ? Token(9) : nullptr;
 }
-void KV_JNICALL ExceptionDescribe(JniEnv*) {
+void KV_STDCALL ExceptionDescribe(JniEnv*) {
     Log("ExceptionDescribe");
 }
-void KV_JNICALL ExceptionClear(JniEnv*) {
+void KV_STDCALL ExceptionClear(JniEnv*) {
     Log("ExceptionClear");
     gPending = false;
 }
-jint KV_JNICALL PushLocalFrame(JniEnv*, jint capacity) {
+jint KV_STDCALL PushLocalFrame(JniEnv*, jint capacity) {
     Log("PushLocalFrame " + std::to_string(capacity));
     return kOk;
 }
-jobject KV_JNICALL PopLocalFrame(JniEnv*, jobject) {
+jobject KV_STDCALL PopLocalFrame(JniEnv*, jobject) {
     Log("PopLocalFrame");
     return nullptr;
 }
-jmethodID KV_JNICALL GetStaticMethodID(JniEnv*, jclass, const char* name, const char* sig) {
+jmethodID KV_STDCALL GetStaticMethodID(JniEnv*, jclass, const char* name, const char* sig) {
     Log(std::string("GetStaticMethodID ") + name + " " + sig);
     if (Behaviour("noMain")) return reinterpret_cast<jmethodID>(Fail());
     return reinterpret_cast<jmethodID>(Token(3));
@@ -88,17 +88,17 @@ void CallStaticVoidMethod(JniEnv*, jclass, jmethodID method, ...) {
     Log("CallStaticVoidMethod " + TextOf(argument));
     if (Behaviour("throw")) gPending = true;
 }
-jstring KV_JNICALL NewStringUTF(JniEnv*, const char* text) {
+jstring KV_STDCALL NewStringUTF(JniEnv*, const char* text) {
     gStrings.emplace_back(text);
     Log("NewStringUTF '" + gStrings.back() + "'");
     return reinterpret_cast<jstring>(&gStrings.back());
 }
-jobjectArray KV_JNICALL NewObjectArray(JniEnv*, jsize length, jclass, jobject init) {
+jobjectArray KV_STDCALL NewObjectArray(JniEnv*, jsize length, jclass, jobject init) {
     gArrays.push_back({init});
     Log("NewObjectArray " + std::to_string(length) + " " + TextOf(init));
     return reinterpret_cast<jobjectArray>(&gArrays.back());
 }
-void KV_JNICALL SetObjectArrayElement(JniEnv*, jobjectArray array, jsize index, jobject value) {
+void KV_STDCALL SetObjectArrayElement(JniEnv*, jobjectArray array, jsize index, jobject value) {
     Log("SetObjectArrayElement " + std::to_string(index) + " " + TextOf(value));
     reinterpret_cast<FakeArray*>(array)->element = value;
 }
@@ -147,7 +147,7 @@ void KV_DOUBLE_CALL DoubleSet(const char* what, std::int32_t value) {
 }
 
 #if !defined(KV_DOUBLE_NO_DEFAULTS)
-jint KV_JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
+jint KV_STDCALL JNI_GetDefaultJavaVMInitArgs(void* args) {
     auto* record = static_cast<JDK1_1InitArgs*>(args);
     Log("GetDefault version=" + std::to_string(record->version));
     static char defaultPath[] = "default-path";
@@ -157,7 +157,7 @@ jint KV_JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
 #endif
 
 #if !defined(KV_DOUBLE_NO_CREATE)
-jint KV_JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
+jint KV_STDCALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
     auto* record = static_cast<JDK1_1InitArgs*>(args);
     Log("Create version=" + std::to_string(record->version) + " classpath='" +
         (record->classpath ? record->classpath : "(null)") + "'");

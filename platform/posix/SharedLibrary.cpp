@@ -1,8 +1,8 @@
-#include "SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 
 #include <dlfcn.h>
 
-namespace kv::java {
+namespace kv::platform {
 
 SharedLibrary SharedLibrary::Open(const std::string& name, std::string* error) {
     // Local binding keeps the library's symbols (a JVM's JNI_CreateJavaVM, say) out of the
@@ -15,8 +15,16 @@ SharedLibrary SharedLibrary::Open(const std::string& name, std::string* error) {
     return SharedLibrary(handle);
 }
 
+SharedLibrary SharedLibrary::OpenFile(const std::string& path, std::string* error) {
+    return Open(path.find('/') == std::string::npos ? "./" + path : path, error);
+}
+
 void* SharedLibrary::Symbol(const char* name) const {
     return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+}
+
+void* SharedLibrary::Instance() const {
+    return nullptr;
 }
 
 void SharedLibrary::Close() noexcept {
@@ -26,4 +34,4 @@ void SharedLibrary::Close() noexcept {
     }
 }
 
-}  // namespace kv::java
+}  // namespace kv::platform
