@@ -1,0 +1,2 @@
+// A second door to the system header.
+#  include <Windows.h>
