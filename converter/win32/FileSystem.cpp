@@ -8,6 +8,7 @@ namespace kv::converter {
 
 namespace {
 
+using platform::FileHandle;
 using platform::FindHandle;
 
 bool IsDirectory(const WIN32_FIND_DATAA& data) {
@@ -61,13 +62,10 @@ std::string PathKey(const std::string& path) {
 
 // Directories open only with backup semantics; junctions are followed like links on POSIX.
 bool IdentifyPath(const std::string& path, FileId& id) {
-    const HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    const FileHandle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(handle, &info) != FALSE;
-    CloseHandle(handle);
-    if (!known) return false;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
     id = {info.dwVolumeSerialNumber, uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
     return true;
 }

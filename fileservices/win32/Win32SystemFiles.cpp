@@ -8,6 +8,7 @@
 namespace kv::fileservices {
 
 using platform::ErrorModeGuard;
+using platform::FileHandle;
 
 namespace {
 
@@ -38,19 +39,18 @@ public:
             (spec.othersRead ? FILE_SHARE_READ : 0) | (spec.othersWrite ? FILE_SHARE_WRITE : 0);
         const DWORD creation = spec.mustExist ? OPEN_EXISTING : CREATE_ALWAYS;
         // A null security record: the handle is not inherited by child processes.
-        HANDLE file = INVALID_HANDLE_VALUE;
+        FileHandle file;
         {
             ErrorModeGuard quiet;
-            file = CreateFileA(path, access, share, nullptr, creation,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+            file.reset(CreateFileA(path, access, share, nullptr, creation,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr));
         }
-        if (file == INVALID_HANDLE_VALUE) return LastSystemError();
+        if (!file) return LastSystemError();
         // A serial port, the console or a pipe opens like a file but may never answer a read.
-        if (spec.regularOnly && GetFileType(file) != FILE_TYPE_DISK) {
-            CloseHandle(file);
+        if (spec.regularOnly && GetFileType(file.get()) != FILE_TYPE_DISK) {
             return ERROR_ACCESS_DENIED;
         }
-        *out = reinterpret_cast<WfSysHandle>(file);
+        *out = reinterpret_cast<WfSysHandle>(file.release());
         return 0;
     }
 

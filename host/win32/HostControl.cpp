@@ -1,6 +1,8 @@
 #include "host/HostControl.h"
 
-#include "platform/win32/KvWindows.h"
+#include <utility>
+
+#include "platform/win32/Handles.h"
 
 namespace kvhost {
 namespace {
@@ -53,30 +55,24 @@ RECT FrameFor(int width, int height) {
 struct HostControl::Parts {
     HWND frame = nullptr;
     HWND control = nullptr;
-    HDC picture = nullptr;
-    HBITMAP bitmap = nullptr;
+    kv::platform::GdiObject<HBITMAP> bitmap;
+    kv::platform::OwnedDC picture;  // deleted before the bitmap, which it no longer holds then
     HGDIOBJ firstBitmap = nullptr;  // the context's own 1 x 1 bitmap, selected back at the end
 
     ~Parts() {
         if (IsWindow(frame)) DestroyWindow(frame);  // takes the control with it
-        if (picture != nullptr) {
-            SelectObject(picture, firstBitmap);
-            DeleteDC(picture);
-        }
-        if (bitmap != nullptr) DeleteObject(bitmap);
+        if (picture) SelectObject(picture.get(), firstBitmap);
     }
 
     // A white picture of the screen's depth, as a host keeps one for its control.
     void NewPicture(int width, int height) {
-        HDC screen = GetDC(nullptr);
-        HBITMAP fresh = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        if (fresh == nullptr) return;
-        HGDIOBJ old = SelectObject(picture, fresh);
+        kv::platform::GdiObject<HBITMAP> fresh(
+            CreateCompatibleBitmap(kv::platform::WindowDC(nullptr).get(), width, height));
+        if (!fresh) return;
+        HGDIOBJ old = SelectObject(picture.get(), fresh.get());
         if (firstBitmap == nullptr) firstBitmap = old;
-        if (bitmap != nullptr) DeleteObject(bitmap);
-        bitmap = fresh;
-        PatBlt(picture, 0, 0, width, height, WHITENESS);
+        bitmap = std::move(fresh);  // the one it replaces is no longer selected
+        PatBlt(picture.get(), 0, 0, width, height, WHITENESS);
     }
 
     bool Create(int width, int height) {
@@ -88,9 +84,9 @@ struct HostControl::Parts {
                                 instance, nullptr);
         control = CreateWindowExA(0, kPictureClass, "", WS_CHILD | WS_VISIBLE, kMargin, kMargin,
                                   width, height, frame, nullptr, instance, nullptr);
-        picture = CreateCompatibleDC(nullptr);
-        if (frame == nullptr || control == nullptr || picture == nullptr) return false;
-        SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(picture));
+        picture.reset(CreateCompatibleDC(nullptr));
+        if (frame == nullptr || control == nullptr || !picture) return false;
+        SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(picture.get()));
         return true;
     }
 
@@ -115,12 +111,13 @@ bool HostControl::Show(int width, int height) {
         parts_ = std::move(parts);
     }
     parts_->Resize(width, height);
-    return parts_->bitmap != nullptr;
+    return static_cast<bool>(parts_->bitmap);
 }
 
 std::uint32_t HostControl::DeviceContextWord() const {
-    return parts_ ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(parts_->picture))
-                  : 0;
+    return parts_
+               ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(parts_->picture.get()))
+               : 0;
 }
 
 std::uint32_t HostControl::WindowWord() const {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 namespace kvhost {
 namespace {
@@ -27,9 +26,19 @@ Picture CopyFrom(HDC source, int x, int y, int width, int height) {
     return copy.Read();
 }
 
-struct MetafileDeleter {
-    void operator()(HMETAFILE m) const { DeleteMetaFile(m); }
-};
+HBITMAP NewDib(HDC dc, int width, int height, std::uint32_t** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* memory = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    *bits = static_cast<std::uint32_t*>(memory);
+    return bitmap;
+}
 
 }  // namespace
 
@@ -40,29 +49,16 @@ COLORREF Picture::At(int x, int y) const {
 }
 
 Canvas32::Canvas32(int width, int height)
-    : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
+    : width_(width),
+      height_(height),
+      dc_(CreateCompatibleDC(nullptr)),
+      bitmap_(NewDib(dc_.get(), width, height, &bits_)),
+      selected_(dc_.get(), bitmap_.get()) {
     Clear();
 }
 
-Canvas32::~Canvas32() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
-
 void Canvas32::Clear() {
-    PatBlt(dc_, 0, 0, width_, height_, WHITENESS);
+    PatBlt(dc_.get(), 0, 0, width_, height_, WHITENESS);
 }
 
 Picture Canvas32::Read() const {
@@ -77,25 +73,19 @@ Picture Canvas32::Read() const {
 Picture CaptureClient(HWND window) {
     RECT client{};
     if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return {};
-    HDC dc = GetDC(window);
-    Picture picture = CopyFrom(dc, 0, 0, client.right, client.bottom);
-    ReleaseDC(window, dc);
-    return picture;
+    const kv::platform::WindowDC dc(window);
+    return CopyFrom(dc.get(), 0, 0, client.right, client.bottom);
 }
 
 Picture ReadBmp(const std::string& path) {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (bitmap == nullptr) return {};
+    const kv::platform::GdiObject<HBITMAP> bitmap(static_cast<HBITMAP>(LoadImageA(
+        nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    if (!bitmap) return {};
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    Picture picture = CopyFrom(dc, 0, 0, info.bmWidth, info.bmHeight);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return picture;
+    GetObjectA(bitmap.get(), sizeof info, &info);
+    const kv::platform::OwnedDC dc(CreateCompatibleDC(nullptr));
+    const kv::platform::SelectionGuard select(dc.get(), bitmap.get());
+    return CopyFrom(dc.get(), 0, 0, info.bmWidth, info.bmHeight);
 }
 
 Picture ReplayMetafile(const std::string& path, int margin, Bounds& bounds) {
@@ -103,9 +93,9 @@ Picture ReplayMetafile(const std::string& path, int margin, Bounds& bounds) {
     if (file.size() < 22 + 18 || Le(file, 0, 4) != 0x9AC6CDD7u) return {};
     auto word = [&](std::size_t at) { return static_cast<std::int16_t>(Le(file, at, 2)); };
     bounds = Bounds{word(6), word(8), word(10), word(12)};
-    std::unique_ptr<std::remove_pointer_t<HMETAFILE>, MetafileDeleter> metafile(
+    const kv::platform::Metafile metafile(
         SetMetaFileBitsEx(static_cast<UINT>(file.size() - 22), file.data() + 22));
-    if (metafile == nullptr || bounds.right <= bounds.left || bounds.bottom <= bounds.top ||
+    if (!metafile || bounds.right <= bounds.left || bounds.bottom <= bounds.top ||
         bounds.left < 0 || bounds.top < 0)
         return {};
     // The picture as big as the header says, with room around it to see strays.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/KvWindows.h"
+#include "platform/win32/Handles.h"
 
 namespace kvhost {
 
@@ -31,20 +31,19 @@ struct Picture {
 class Canvas32 {
 public:
     Canvas32(int width, int height);
-    ~Canvas32();
     Canvas32(const Canvas32&) = delete;
     Canvas32& operator=(const Canvas32&) = delete;
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dc_.get(); }
     void Clear();
     Picture Read() const;
 
 private:
     int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-    std::uint32_t* bits_ = nullptr;
+    kv::platform::OwnedDC dc_;
+    std::uint32_t* bits_ = nullptr;  // before the bitmap, which fills it in
+    kv::platform::GdiObject<HBITMAP> bitmap_;
+    kv::platform::SelectionGuard selected_;
 };
 
 // What is on the screen in the window's client area (BitBlt from its device context).

@@ -45,54 +45,37 @@ private:
     Handle handle_ = Traits::None();
 };
 
-template <class T>
-struct GdiObjectTraits {
-    using Handle = T;
+// Handles whose "none" is null, released by `closer`.
+template <class H, auto closer>
+struct NullIsNone {
+    using Handle = H;
     static constexpr Handle None() { return nullptr; }
-    static void Close(Handle object) { DeleteObject(object); }
+    static void Close(Handle handle) { closer(handle); }
 };
 
-struct OwnedDCTraits {
-    using Handle = HDC;
-    static constexpr Handle None() { return nullptr; }
-    static void Close(Handle dc) { DeleteDC(dc); }
-};
-
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static constexpr Handle None() { return nullptr; }
-    static void Close(Handle key) { RegCloseKey(key); }
-};
-
-struct GlobalMemoryTraits {
-    using Handle = HGLOBAL;
-    static constexpr Handle None() { return nullptr; }
-    static void Close(Handle block) { GlobalFree(block); }
-};
-
-struct FindHandleTraits {
+// Handles whose "none" is INVALID_HANDLE_VALUE (what FindFirstFile and CreateFile answer on
+// failure), released by `closer`.
+template <auto closer>
+struct InvalidIsNone {
     using Handle = HANDLE;
     static Handle None() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle find) { FindClose(find); }
-};
-
-// Events, threads, files: everything CloseHandle releases. Null is "none" here; a file handle
-// from CreateFile fails with INVALID_HANDLE_VALUE, so test that before adopting one.
-struct KernelHandleTraits {
-    using Handle = HANDLE;
-    static constexpr Handle None() { return nullptr; }
-    static void Close(Handle handle) { CloseHandle(handle); }
+    static void Close(Handle handle) { closer(handle); }
 };
 
 // A GDI object (bitmap, font, pen, brush, region) created for one use.
 template <class T>
-using GdiObject = UniqueHandle<GdiObjectTraits<T>>;
+using GdiObject = UniqueHandle<NullIsNone<T, &DeleteObject>>;
+// A recorded (or loaded) Windows metafile.
+using Metafile = UniqueHandle<NullIsNone<HMETAFILE, &DeleteMetaFile>>;
 // A device context we created (memory, printer, information): DeleteDC.
-using OwnedDC = UniqueHandle<OwnedDCTraits>;
-using RegistryKey = UniqueHandle<RegistryKeyTraits>;
-using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
-using FindHandle = UniqueHandle<FindHandleTraits>;
-using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using OwnedDC = UniqueHandle<NullIsNone<HDC, &DeleteDC>>;
+using RegistryKey = UniqueHandle<NullIsNone<HKEY, &RegCloseKey>>;
+using GlobalMemory = UniqueHandle<NullIsNone<HGLOBAL, &GlobalFree>>;
+using FindHandle = UniqueHandle<InvalidIsNone<&FindClose>>;
+// A file, device or directory from CreateFile.
+using FileHandle = UniqueHandle<InvalidIsNone<&CloseHandle>>;
+// Events, threads, processes: the other handles CloseHandle releases, null when none.
+using KernelHandle = UniqueHandle<NullIsNone<HANDLE, &CloseHandle>>;
 
 // Opens `root\subkey`; an empty key on failure, with the reason in `*error` when asked for.
 inline RegistryKey OpenRegistryKey(HKEY root, const char* subkey, REGSAM access,

@@ -6,24 +6,11 @@
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
 #include "chart/output/win32/LFile.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
 
 namespace {
-
-class RecordedMetafile {
-public:
-    explicit RecordedMetafile(HMETAFILE metafile) : metafile_(metafile) {}
-    RecordedMetafile(const RecordedMetafile&) = delete;
-    RecordedMetafile& operator=(const RecordedMetafile&) = delete;
-    ~RecordedMetafile() {
-        if (metafile_ != nullptr) DeleteMetaFile(metafile_);
-    }
-    HMETAFILE get() const { return metafile_; }
-
-private:
-    HMETAFILE metafile_;
-};
 
 // Draws the chart into a metafile context in memory, as a file destination.
 HMETAFILE Record(Chart& chart, Rect& drawn) {
@@ -48,7 +35,7 @@ void WriteMetafileBits(LFile& file, HMETAFILE metafile) {
 
 void ExportMetafile(Chart& chart, const char* path) {
     Rect drawn;
-    RecordedMetafile metafile(Record(chart, drawn));
+    const platform::Metafile metafile(Record(chart, drawn));
     LFile file(path);
     if (!file.ok()) {
         chart.errorCode = kErrorNoDestination;
@@ -57,7 +44,7 @@ void ExportMetafile(Chart& chart, const char* path) {
     const PlaceableHeaderBytes header =
         MakePlaceableHeader(drawn.left, drawn.top, drawn.right, drawn.bottom);
     file.Write(header.data(), header.size());
-    if (metafile.get() != nullptr) WriteMetafileBits(file, metafile.get());
+    if (metafile) WriteMetafileBits(file, metafile.get());
 }
 
 }  // namespace kv::chart
