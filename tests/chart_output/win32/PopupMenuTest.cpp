@@ -61,6 +61,18 @@ TEST_F(PopupMenu, RightButtonOpensTheMenuOfTheCreationLanguageOnlyWhenEnabled) {
     EXPECT_EQ(closer.FirstText(), "Chart &type");
 }
 
+// One language rule everywhere: a code other than 1 is French, here as in the framework's texts.
+TEST_F(PopupMenu, OnlyLanguageOneShowsTheEnglishMenu) {
+    Chart& chart = MakeChart("X");
+    chart.language = static_cast<kv::Language>(2);
+    chart.InitMenus();
+    HWND window = ShowInWindow(chart, "Menu");
+    MenuCloser closer;
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+    EXPECT_TRUE(closer.Opened());
+    EXPECT_EQ(closer.FirstText(), "&Type de graphe");
+}
+
 TEST_F(PopupMenu, TypeChangeKeepsTextsChecksAndTheWindowLink) {
     Chart& chart = MakeChart("A", kTypePie);
     chart.frenchMenu.SetItemText(kMenuPie, "Camembert");
