@@ -103,7 +103,7 @@ std::int32_t VersionRecord(std::uintptr_t value, void* block) {
 void SetLanguageOrPath(std::uintptr_t value, void* block) {
     auto* module = static_cast<ModuleCore*>(block);
     if (value == 0 || value == 1) {
-        module->language = static_cast<std::uint32_t>(value);
+        module->language = LanguageOf(static_cast<std::uint32_t>(value));
         return;
     }
     const char* path = reinterpret_cast<const char*>(value);
@@ -120,7 +120,7 @@ void LoadText(const Component& component, std::uintptr_t value, _stTEXTREQ* requ
     (void)component;
 #endif
     std::uint32_t id = request->id;
-    if (request->language == kEnglish) id += kEnglishOffset;
+    if (LanguageOf(request->language) == Language::English) id += kEnglishOffset;
     request->result = static_cast<std::uint16_t>(
         LoadStringResource(instance, id, request->buffer, request->size));
 }

@@ -3,9 +3,9 @@
 //
 // How a component is put together (the Java component as example):
 //
-//   1. Messages, one list, the only place their texts live (java/JavaMessages.def). French, then
-//      English, as code page 1252 byte escapes, octal so that no following letter joins the
-//      escape ("\351" for e acute, "\042" for a double quote):
+//   1. Messages, one list, the only place their texts live (java/component/JavaMessages.def).
+//      French, then English, as code page 1252 byte escapes, octal so that no following letter
+//      joins the escape ("\351" for e acute, "\042" for a double quote):
 //        KV_MESSAGE(3, "Impossible de trouver la classe Java", "Unable to find Java class")
 //
 //   2. The resource script of the DLL expands that list into the string table (French at N,
@@ -14,12 +14,12 @@
 //        LANGUAGE 0x0C, 0x01
 //        STRINGTABLE
 //        BEGIN
-//        #include "java/JavaMessages.def"
+//        #include "java/component/JavaMessages.def"
 //        END
 //      and one C++ source expands it into the native table:
 //        #define KV_MESSAGE(id, french, english) {id, french, english},
 //        const MessageText kJavaTexts[] = {
-//        #include "java/JavaMessages.def"
+//        #include "java/component/JavaMessages.def"
 //        };
 //        #undef KV_MESSAGE
 //        const MessageTable kJavaMessages{kJavaTexts, std::size(kJavaTexts)};
@@ -60,8 +60,6 @@ namespace kv {
 class ErrorBox;
 struct Component;
 
-constexpr std::uint16_t kFrench = 0;
-constexpr std::uint16_t kEnglish = 1;
 constexpr int kMessagePathLength = 260;
 
 // The framework part of every module object.
@@ -74,7 +72,7 @@ public:
 
     const Component& component;
     KvInstance instance;  // the component's own library
-    std::uint32_t language = kFrench;
+    Language language = Language::French;
     char messagePath[kMessagePathLength + 1] = {};  // empty: no message file
     std::unique_ptr<ErrorBox> errorBox;             // only a component that shows error boxes
 };
@@ -82,8 +80,8 @@ public:
 struct BilingualText {
     const char* french;
     const char* english;
-    const char* For(std::uint32_t language) const {
-        return language == kEnglish ? english : french;
+    const char* For(Language language) const {
+        return language == Language::English ? english : french;
     }
 };
 

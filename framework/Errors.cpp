@@ -30,7 +30,7 @@ void FillText(const _stKRPARAM* param, std::int32_t number, char* textBlock) {
     const ModuleCore* module = ModuleOf(param);
     char message[kErrorMessageSize] = {};
     const char* path = module ? module->messagePath : "";
-    const std::uint32_t language = module ? module->language : kFrench;
+    const Language language = module ? module->language : Language::French;
     const std::uint32_t section = module ? module->component.messageSection : 0;
     if (LoadMessage(InstanceFor(param, module), path, static_cast<std::uint32_t>(number), message,
                     sizeof message, language, section)) {

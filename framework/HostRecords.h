@@ -31,6 +31,17 @@ enum KvType : std::uint8_t {
     kTypeWindow = 16,
 };
 
+// Result type codes. They share the result-type byte with the argument codes above but not
+// their meanings, except kTypeWord (3), the one result the shipped commands write. Codes 2, 5, 7
+// and 11 all hold a 32-bit integer; 9 and 10 in the byte accept any result.
+enum KvResultType : std::uint8_t {
+    kResultInt16 = 1,
+    kResultWord = kTypeWord,
+    kResultInt64 = 4,  // low 32 bits first
+    kResultText = 6,
+    kResultTenBytes = 8,
+};
+
 // Flag bytes of the arguments.
 constexpr char kArgConstant = 'C';  // the command may not change this argument
 constexpr char kArgChanged = 'O';   // the command changed this argument

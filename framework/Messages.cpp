@@ -43,14 +43,13 @@ bool ReadMessageFile(const char* path, std::uint32_t section, std::uint32_t id, 
 }
 
 std::int32_t LoadMessage(KvInstance instance, const char* messagePath, std::uint32_t id,
-                         char* buffer, std::size_t size, std::uint32_t language,
-                         std::uint32_t section) {
+                         char* buffer, std::size_t size, Language language, std::uint32_t section) {
     if (buffer == nullptr || size == 0) return 0;
     if (messagePath != nullptr && *messagePath != '\0' &&
         ReadMessageFile(messagePath, section, id, buffer, size)) {
         return 1;
     }
-    const std::uint32_t resource = language == 1 ? id + kEnglishOffset : id;
+    const std::uint32_t resource = language == Language::English ? id + kEnglishOffset : id;
     return LoadStringResource(instance, resource, buffer, size);
 }
 

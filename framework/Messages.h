@@ -11,6 +11,14 @@ namespace kv {
 // The English text of message N is resource N + 10000.
 constexpr std::uint32_t kEnglishOffset = 10000;
 
+// The language of a component's texts. One rule wherever a code arrives (the host's language
+// request, its text requests): only 1 is English, every other code is French.
+enum class Language : std::uint32_t { French = 0, English = 1 };
+
+constexpr Language LanguageOf(std::uint32_t code) {
+    return code == 1 ? Language::English : Language::French;
+}
+
 struct MessageText {
     std::uint32_t id;
     const char* french;
@@ -51,10 +59,9 @@ bool ReadMessageFile(const char* path, std::uint32_t section, std::uint32_t id, 
                      std::size_t size);
 
 // A message for the user: from the message file when a path is given (identifier unchanged,
-// whatever the language), else from the string resources in the language (0 French,
-// 1 English). 1 when a text was placed in the buffer, else 0.
+// whatever the language), else from the string resources in the language. 1 when a text was
+// placed in the buffer, else 0.
 std::int32_t LoadMessage(KvInstance instance, const char* messagePath, std::uint32_t id,
-                         char* buffer, std::size_t size, std::uint32_t language,
-                         std::uint32_t section);
+                         char* buffer, std::size_t size, Language language, std::uint32_t section);
 
 }  // namespace kv

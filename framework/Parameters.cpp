@@ -57,34 +57,26 @@ void* ArgPointer(const _stKRPARAM* param, int n) {
     return Slot(param, n);
 }
 
-std::int32_t WriteResult1(_stKRPARAM* p, std::int16_t v) {
-    return WriteValue(p, 1, &v, 2);
+std::int32_t WriteWordResult(_stKRPARAM* p, std::int16_t v) {
+    return WriteValue(p, kResultWord, &v, 2);
 }
-std::int32_t WriteResult2(_stKRPARAM* p, std::int32_t v) {
-    return WriteValue(p, 2, &v, 4);
+std::int32_t WriteInt16Result(_stKRPARAM* p, std::int16_t v) {
+    return WriteValue(p, kResultInt16, &v, 2);
 }
-std::int32_t WriteResult3(_stKRPARAM* p, std::int16_t v) {
-    return WriteValue(p, 3, &v, 2);
+std::int32_t WriteInt64Result(_stKRPARAM* p, std::uint64_t v) {
+    return WriteValue(p, kResultInt64, &v, 8);
 }
-std::int32_t WriteResult4(_stKRPARAM* p, std::uint64_t v) {
-    return WriteValue(p, 4, &v, 8);
-}
-std::int32_t WriteResult5(_stKRPARAM* p, std::int32_t v) {
-    return WriteValue(p, 5, &v, 4);
-}
-std::int32_t WriteResult7(_stKRPARAM* p, std::int32_t v) {
-    return WriteValue(p, 7, &v, 4);
-}
-std::int32_t WriteResult11(_stKRPARAM* p, std::int32_t v) {
-    return WriteValue(p, 11, &v, 4);
+std::int32_t WriteTenByteResult(_stKRPARAM* p, const std::uint8_t (&v)[10]) {
+    return WriteValue(p, kResultTenBytes, v, 10);
 }
 
-std::int32_t WriteResult8(_stKRPARAM* p, const std::uint8_t (&v)[10]) {
-    return WriteValue(p, 8, v, 10);
+std::int32_t WriteInt32Result(_stKRPARAM* p, std::uint8_t type, std::int32_t v) {
+    if (type != 2 && type != 5 && type != 7 && type != 11) return 0;
+    return WriteValue(p, type, &v, 4);
 }
 
-std::int32_t WriteResult6(_stKRPARAM* param, const char* text, std::int32_t length) {
-    if (param == nullptr || !Accepts(param, 6) || param->result == nullptr) return 0;
+std::int32_t WriteTextResult(_stKRPARAM* param, const char* text, std::int32_t length) {
+    if (param == nullptr || !Accepts(param, kResultText) || param->result == nullptr) return 0;
     if (text == nullptr) text = "";
     std::size_t count = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
     if (length >= 0) {
@@ -97,7 +89,7 @@ std::int32_t WriteResult6(_stKRPARAM* param, const char* text, std::int32_t leng
     const std::size_t room = param->capacity > 0 ? param->capacity - 1 : 0;
     if (count > room) count = room;
     char* out = static_cast<char*>(param->result);
-    param->resultType = 6;
+    param->resultType = kResultText;
     if (param->capacity > 0) {
         std::memcpy(out, text, count);
         out[count] = '\0';
@@ -117,7 +109,7 @@ ResultBuffer ResultBufferOf(const _stKRPARAM* param) {
 
 void DeclareTextResult(_stKRPARAM* param, std::uint32_t size) {
     if (param == nullptr) return;
-    param->resultType = 6;
+    param->resultType = kResultText;
     param->resultSize = size;
 }
 

@@ -15,19 +15,18 @@ std::int16_t ArgInt16(const _stKRPARAM* param, int n);  // the low 16 bits, sign
 double ArgReal(const _stKRPARAM* param, int n);
 void* ArgPointer(const _stKRPARAM* param, int n);  // the slot itself (controls, windows)
 
-// Result writers, one per result type: each writes only when the host accepts type T (or 9
-// or 10), then stores T, the value and its size, and gives 1; otherwise 0 and nothing written.
-std::int32_t WriteResult1(_stKRPARAM* param, std::int16_t value);
-std::int32_t WriteResult2(_stKRPARAM* param, std::int32_t value);
-std::int32_t WriteResult3(_stKRPARAM* param, std::int16_t value);  // word or boolean
-std::int32_t WriteResult4(_stKRPARAM* param, std::uint64_t value);
-std::int32_t WriteResult5(_stKRPARAM* param, std::int32_t value);
+// Result writers, one per result type (KvResultType): each writes only when the host accepts
+// type T (or 9 or 10), then stores T, the value and its size, and gives 1; otherwise 0 and
+// nothing written.
+std::int32_t WriteWordResult(_stKRPARAM* param, std::int16_t value);  // word or boolean
+std::int32_t WriteInt16Result(_stKRPARAM* param, std::int16_t value);
+std::int32_t WriteInt64Result(_stKRPARAM* param, std::uint64_t value);
+std::int32_t WriteTenByteResult(_stKRPARAM* param, const std::uint8_t (&value)[10]);
+// A 32-bit integer as result type 2, 5, 7 or 11; any other type is refused (0).
+std::int32_t WriteInt32Result(_stKRPARAM* param, std::uint8_t type, std::int32_t value);
 // Text of `length` characters (-1: its own length), cut to fit the buffer with its terminating
 // 0; a null text gives the empty result.
-std::int32_t WriteResult6(_stKRPARAM* param, const char* text, std::int32_t length);
-std::int32_t WriteResult7(_stKRPARAM* param, std::int32_t value);
-std::int32_t WriteResult8(_stKRPARAM* param, const std::uint8_t (&value)[10]);
-std::int32_t WriteResult11(_stKRPARAM* param, std::int32_t value);
+std::int32_t WriteTextResult(_stKRPARAM* param, const char* text, std::int32_t length);
 
 void SetResultSize(_stKRPARAM* param, std::uint32_t size);
 

@@ -3,8 +3,9 @@
 // recorded without GDI, the same drawing on a canvas that draws nothing (the engine's own
 // share), and the bare GDI calls any drawing of the same points needs (erase, one polyline per
 // series, one marker per scatter point). Every redraw starts by erasing the bitmap, as a repaint
-// does; the erase alone is shown too. Then the decimal separator: read per label, or once per
-// drawing, and what one read costs now that the profile is read again only after it changes.
+// does; the erase alone is shown too. Then the decimal separator: a hundred labels with the
+// separator read once for the drawing, and what one read costs now that the profile is read again
+// only after it changes.
 //
 // The workloads of one chart run in turns, batch by batch, so that they all meet the machine in
 // the same state; each figure is the median of its batches.
@@ -16,8 +17,8 @@
 #include <vector>
 
 #include "chart/model/Chart.h"
+#include "chart/output/DecimalSetting.h"
 #include "chart/output/win32/GdiCanvas.h"
-#include "chart/render/DecimalSetting.h"
 #include "chart/render/Format.h"
 #include "chart/render/RecordingCanvas.h"
 #include "platform/win32/KvWindows.h"
@@ -111,7 +112,7 @@ public:
 
 void Compare(const char* name, Chart& chart, HDC dc, int rounds) {
     SeriesCanvas series;
-    chart.Draw(series);
+    chart.Draw(series, '.');
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
     const auto erase = [dc] { PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS); };
@@ -119,7 +120,7 @@ void Compare(const char* name, Chart& chart, HDC dc, int rounds) {
         Milliseconds(rounds, {[&] {
                                   erase();
                                   GdiCanvas canvas(dc, kArea, SurfaceKind::Control);
-                                  chart.Draw(canvas);
+                                  chart.Draw(canvas, '.');
                               },
                               [&] {
                                   erase();
@@ -135,11 +136,11 @@ void Compare(const char* name, Chart& chart, HDC dc, int rounds) {
                               erase,
                               [&] {
                                   NullCanvas canvas;
-                                  chart.Draw(canvas);
+                                  chart.Draw(canvas, '.');
                               },
                               [&] {
                                   RecordingCanvas canvas(kArea);
-                                  chart.Draw(canvas);
+                                  chart.Draw(canvas, '.');
                               }});
     DeleteObject(pen);
     DeleteObject(brush);
@@ -151,18 +152,14 @@ void Compare(const char* name, Chart& chart, HDC dc, int rounds) {
 
 void CompareSeparator(int rounds) {
     const std::vector<double> ms = Milliseconds(rounds, {[] {
+                                                             const char separator =
+                                                                 ReadDecimalSeparatorSetting();
                                                              for (int i = 0; i < 100; ++i)
-                                                                 FormatValue(i * 0.5);
-                                                         },
-                                                         [] {
-                                                             DecimalSeparatorScope drawing;
-                                                             for (int i = 0; i < 100; ++i)
-                                                                 FormatValue(i * 0.5);
+                                                                 FormatValue(i * 0.5, separator);
                                                          },
                                                          [] { ReadDecimalSeparatorSetting(); }});
-    std::printf(
-        "%-21s read per label %6.3f ms | read once per drawing %6.3f ms | one read %6.4f ms\n",
-        "100 labels, separator", ms[0], ms[1], ms[2]);
+    std::printf("%-21s read once per drawing %6.3f ms | one read %6.4f ms\n",
+                "100 labels, separator", ms[0], ms[1]);
 }
 
 }  // namespace

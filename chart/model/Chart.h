@@ -10,14 +10,16 @@
 
 #include "chart/model/ChartData.h"
 #include "chart/model/DisplaySettings.h"
+#include "chart/model/Geometry.h"
 #include "chart/model/Handles.h"
 #include "chart/model/MenuNode.h"
-#include "chart/render/Canvas.h"
+#include "framework/Messages.h"
 
 namespace kv::chart {
 
+class Canvas;        // the drawing surface (chart/render)
 struct AxisFrame;    // one scaling pass's result (chart/render)
-struct ChartModule;  // the module object's chart part (chart/model/Module.h)
+struct ChartModule;  // the module object's chart part (chart/model/Registry.h)
 
 // Chart type numbers of grCreate and grType; any other number makes a line chart.
 enum ChartType : std::int32_t {
@@ -51,8 +53,9 @@ public:
     virtual ~Chart();
     // Slot 1. Applies pending settings and shows the chart at its destination (Output.h).
     virtual void Refresh();
-    // Slot 2. Draws the whole chart on the canvas, inside canvas.DrawingRect().
-    virtual void Draw(Canvas& canvas) = 0;
+    // Slot 2. Draws the whole chart on the canvas, inside canvas.DrawingRect(); numbers are
+    // written with separator, read once by whoever starts the drawing.
+    virtual void Draw(Canvas& canvas, char separator) = 0;
     // Slots 3 to 6: pie charts only; the axis charts ignore them and answer 0.
     virtual void SetStartAngle(std::int32_t degrees) = 0;
     virtual std::int32_t GetStartAngle() const = 0;
@@ -138,7 +141,7 @@ public:
     Color axisTitleColor = 0;
     Color titleColor = 0;
     double unit = 1.0;
-    std::int32_t language = 0;  // 0 French, otherwise English: which menu is shown
+    kv::Language language = kv::Language::French;  // which menu is shown
     std::int32_t menuEnabled = 1;
     MenuNode frenchMenu;
     MenuNode englishMenu;
@@ -174,7 +177,7 @@ protected:
 class LineChart : public AxisChart {
 public:
     explicit LineChart(std::int32_t type = kTypeCurve) : AxisChart(type) {}
-    void Draw(Canvas& canvas) override;
+    void Draw(Canvas& canvas, char separator) override;
     virtual void DrawXLabel(Canvas& canvas, const AxisFrame& frame, std::int32_t x,
                             const Rect& box);
 };
@@ -189,7 +192,7 @@ public:
     double XMinimum() const override;
     double DataMaximum() const override;
     double DataMinimum() const override;
-    void Draw(Canvas& canvas) override;
+    void Draw(Canvas& canvas, char separator) override;
     void DrawLegend(Canvas& canvas, const Rect& legendBox) override;
     void DrawCategoryLabel(Canvas& canvas, std::int32_t category, const Rect& box,
                            std::int32_t plotTop, std::int32_t plotBottom,
@@ -200,7 +203,7 @@ public:
 class ColumnChart : public AxisChart {
 public:
     ColumnChart() : AxisChart(kTypeColumn) {}
-    void Draw(Canvas& canvas) override;
+    void Draw(Canvas& canvas, char separator) override;
     void DrawLegendKey(Canvas& canvas, std::int32_t series, const Rect& keyBox) override;
     void DrawCategoryLabel(Canvas& canvas, std::int32_t category, const Rect& box,
                            std::int32_t plotTop, std::int32_t plotBottom,
@@ -219,7 +222,7 @@ protected:
 class Column3DChart : public ColumnChart {
 public:
     Column3DChart() : ColumnChart(kTypeColumn3D) { columnWidth = 0; }
-    void Draw(Canvas& canvas) override;
+    void Draw(Canvas& canvas, char separator) override;
     void DrawCategoryLabel(Canvas& canvas, std::int32_t category, const Rect& box,
                            std::int32_t plotTop, std::int32_t plotBottom,
                            bool labelsHorizontal) override;
@@ -234,7 +237,7 @@ class PieChart : public Chart {
 public:
     PieChart() : Chart(kTypePie) {}
     void Refresh() override;  // takes pendingPullOuts first
-    void Draw(Canvas& canvas) override;
+    void Draw(Canvas& canvas, char separator) override;
     void SetStartAngle(std::int32_t degrees) override;
     std::int32_t GetStartAngle() const override;
     void SetPullOut(std::int64_t sector, std::int32_t amount) override;

@@ -41,7 +41,7 @@ constexpr MenuList kLists[] = {
 
 class MenuTexts {
 public:
-    MenuTexts(const Chart& chart, std::uint32_t language)
+    MenuTexts(const Chart& chart, kv::Language language)
         : instance_(reinterpret_cast<KvInstance>(chart.instance)),
           path_(chart.module ? chart.module->messagePath : ""),
           language_(language) {}
@@ -59,7 +59,7 @@ public:
 private:
     KvInstance instance_;
     const char* path_;
-    std::uint32_t language_;
+    kv::Language language_;
     char buffer_[kMenuTextSize] = {};
 };
 
@@ -80,9 +80,9 @@ void BuildMenu(MenuNode& menu, MenuTexts& texts) {
 }  // namespace
 
 void Chart::InitMenus() {
-    MenuTexts english(*this, kv::kEnglish);
+    MenuTexts english(*this, kv::Language::English);
     BuildMenu(englishMenu, english);
-    MenuTexts french(*this, kv::kFrench);
+    MenuTexts french(*this, kv::Language::French);
     BuildMenu(frenchMenu, french);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chart/model/Chart.h"
+#include "chart/model/Messages.h"
 #include "chart/model/Registry.h"
 #include "framework/Errors.h"
 #include "framework/HostRecords.h"
@@ -45,7 +46,7 @@ std::int32_t RunChartCommand(_stKRPARAM* param, int syntaxCount, SyntaxCheck che
         if (check == SyntaxCheck::Normal && !HasSyntax(param, syntaxCount)) return 0;
         if (ChartModuleOf(param) == nullptr) return 0;
         Chart* chart = FindNamedChart(param);
-        if (chart == nullptr) return ReportError(param, kSeverityError, 6);
+        if (chart == nullptr) return ReportError(param, kSeverityError, kMsgChartNotCreated);
         Outcome outcome = action(*param, *chart);
         if (!outcome.useCommandResult) return outcome.value;
         return CommandResult(param, chart->errorCode);

@@ -66,7 +66,7 @@ extern "C" std::int32_t KV_STDCALL GRAPH_bGrImprime(_stKRPARAM* param) {
 extern "C" std::int32_t KV_STDCALL GRAPH_bGrExiste(_stKRPARAM* param) {
     return GuardCommand(param, [&]() -> std::int32_t {
         if (!HasSyntax(param, 1) || ChartModuleOf(param) == nullptr) return 0;
-        WriteResult3(param, FindNamedChart(param) != nullptr ? 1 : 0);
+        WriteWordResult(param, FindNamedChart(param) != nullptr ? 1 : 0);
         return 1;
     });
 }

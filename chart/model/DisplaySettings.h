@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "chart/model/Containers.h"
+#include "chart/model/Geometry.h"
 #include "chart/model/Handles.h"
-#include "chart/render/Canvas.h"
 
 namespace kv::chart {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "chart/model/Containers.h"
-#include "chart/render/Canvas.h"
+#include "chart/model/Geometry.h"
 
 namespace kv::chart {
 

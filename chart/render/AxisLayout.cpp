@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/render/Format.h"
+#include "chart/render/Style.h"
 #include "chart/render/Text.h"
 
 namespace kv::chart {
@@ -50,20 +51,22 @@ Rect PlotClip(const AxisFrame& f) {
                 Clamp32(static_cast<std::int64_t>(f.plot.bottom) + 1)};
 }
 
-std::string ValueLabel(Chart& chart, Canvas& canvas, const Rect& area, double value) {
-    std::string text = FormatValue(value);
+std::string ValueLabel(Chart& chart, Canvas& canvas, const Rect& area, double value,
+                       char separator) {
+    std::string text = FormatValue(value, separator);
     // Short labels always fit; only long ones are measured.
     constexpr std::size_t kAlwaysFits = 6;
     if (text.size() <= kAlwaysFits) return text;
     if (MeasureText(canvas, text, chart.unit).cx <= area.Width() / 4) return text;
-    return FormatCompact(value);
+    return FormatCompact(value, separator);
 }
 
 Rect ValueLabelBox(const Rect& r, std::int32_t y, std::int32_t right, std::int32_t textHeight,
                    double unit) {
     // The box is centred on the tick so that the lowest label is drawn whole, not cut at the
     // plot's bottom line.
-    const std::int32_t half = std::max(Units(10, unit), textHeight / 2 + 1);
+    const std::int32_t half =
+        std::max(Units(kChartStyle.valueLabelHalfHeight, unit), textHeight / 2 + 1);
     return Rect{r.left, Clamp32(static_cast<std::int64_t>(y) - half), std::max(right, r.left),
                 Clamp32(static_cast<std::int64_t>(y) + half)};
 }
@@ -74,7 +77,7 @@ void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r) {
     UseTextStyle(canvas, chart.titleFont, chart.titleColor);
     const char* title = chart.current.title.Text();
     const std::int32_t h = MeasureText(canvas, title, chart.unit).cy;
-    const std::int32_t margin = Units(10, chart.unit);
+    const std::int32_t margin = Units(kChartStyle.titleMargin, chart.unit);
     Rect box = r;
     if (position == kTitleTop) {
         box.bottom = std::min(r.top + margin + h, r.bottom);
@@ -107,12 +110,13 @@ void LayoutAxisLegend(Chart& chart, Canvas& canvas, Rect& r) {
     const std::int32_t n = chart.data.SeriesCount();
     const std::int32_t w = WidestSeriesLabel(chart, canvas);
     Rect legend = r;
-    if (r.Height() > (n + 1) * (20 * unit + 5.0)) {
-        const std::int32_t height = Trunc((n + 1) * 20 * unit);
+    const ChartStyle& style = kChartStyle;
+    if (r.Height() > (n + 1) * (style.legendRowHeight * unit + style.legendFitSlack)) {
+        const std::int32_t height = Trunc((n + 1) * style.legendRowHeight * unit);
         legend.top = r.top + (r.Height() - height) / 2;
         legend.bottom = legend.top + height;
     }
-    const std::int32_t keyAndMargins = Units(10, unit) + Units(20, unit) + Units(30, unit);
+    const std::int32_t keyAndMargins = LegendReserve(unit);
     if (position == kLegendRight) {
         legend.left = r.right - w - keyAndMargins;
         if (legend.left < 1) legend.left = 0;
@@ -146,8 +150,8 @@ Size WidestCategoryLabel(Chart& chart, Canvas& canvas) {
 // Room for the horizontal labels below the plot, and whether they fit side by side.
 void ReserveHorizontalLabels(AxisChart& chart, Canvas& canvas, AxisFrame& f) {
     const Size widest = WidestCategoryLabel(chart, canvas);
-    const std::int32_t w = widest.cx + Units(10, chart.unit);
-    const std::int32_t h = widest.cy + Units(10, chart.unit);
+    const std::int32_t w = widest.cx + Units(kChartStyle.labelPadding, chart.unit);
+    const std::int32_t h = widest.cy + Units(kChartStyle.labelPadding, chart.unit);
     f.labelsHorizontal = w < f.xScale * f.xStep;
     f.categoryLabelHeight = widest.cy;
     const std::int32_t needed = f.labelsHorizontal ? h : w;
@@ -159,26 +163,29 @@ void ReserveHorizontalLabels(AxisChart& chart, Canvas& canvas, AxisFrame& f) {
 
 std::int32_t TitleHeight(Chart& chart, Canvas& canvas, const TextValue& title) {
     canvas.SetFont(chart.axisTitleFont);
-    return MeasureText(canvas, title.Text(), chart.unit).cy + Units(10, chart.unit);
+    return MeasureText(canvas, title.Text(), chart.unit).cy +
+           Units(kChartStyle.axisTitlePadding, chart.unit);
 }
 
 std::int32_t WidestValueLabel(Chart& chart, Canvas& canvas, const AxisFrame& f) {
     canvas.SetFont(chart.labelFont);
     std::int32_t widest = 0;
     ForEachGraduation(f.yAxisMin, f.yAxisMax, f.yStep, [&](double v, bool) {
-        widest = std::max(widest,
-                          MeasureText(canvas, ValueLabel(chart, canvas, f.area, v), chart.unit).cx);
+        widest = std::max(
+            widest,
+            MeasureText(canvas, ValueLabel(chart, canvas, f.area, v, f.separator), chart.unit).cx);
     });
     return widest;
 }
 
 }  // namespace
 
-AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r) {
+AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r, char separator) {
     AxisFrame f;
+    f.separator = separator;
     f.area = r;
     f.plot = r;
-    f.plot.top += Units(10, chart.unit);
+    f.plot.top += Units(kChartStyle.plotTopMargin, chart.unit);
     f.valueAxis = ValueAxisOf(chart);
     f.first = chart.FirstX();
     f.last = chart.LastX();
@@ -250,9 +257,9 @@ void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFram
             canvas.LineTo({f.plot.right, y});
         } else {
             canvas.MoveTo({f.origin.x, y});
-            canvas.LineTo({f.origin.x + Units(3, unit), y});
+            canvas.LineTo({f.origin.x + Units(kChartStyle.tickLength, unit), y});
         }
-        const std::string text = ValueLabel(chart, canvas, f.area, v);
+        const std::string text = ValueLabel(chart, canvas, f.area, v, f.separator);
         const Rect box =
             ValueLabelBox(r, y, f.origin.x - Trunc(unit), MeasureText(canvas, text, unit).cy, unit);
         DrawTextInBox(canvas, text, box, kAnchorMiddleRight, false, unit);
@@ -275,11 +282,11 @@ void AxisChart::DrawAxes(Canvas& canvas, const AxisFrame& f) {
     canvas.LineTo({p.right + 1, f.origin.y});
 }
 
-AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r) {
+AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r, char separator) {
     r = canvas.DrawingRect();
     LayoutTitle(chart, canvas, r);
     LayoutAxisLegend(chart, canvas, r);
-    const AxisFrame frame = ComputePlotArea(chart, canvas, r);
+    const AxisFrame frame = ComputePlotArea(chart, canvas, r, separator);
     DrawVerticalAxisTitle(chart, canvas, r, frame);
     DrawHorizontalAxisTitle(chart, canvas, r, frame);
     DrawHorizontalLabels(chart, canvas, r, frame);

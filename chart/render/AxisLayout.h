@@ -24,7 +24,8 @@ std::int32_t PlotY(const AxisFrame& frame, double value, double base);
 Rect PlotClip(const AxisFrame& frame);
 // A graduation label: the fixed form, or the compact exponent form when that would be wider
 // than a quarter of the area (a 301-digit label would push the plot out of the picture).
-std::string ValueLabel(Chart& chart, Canvas& canvas, const Rect& area, double value);
+std::string ValueLabel(Chart& chart, Canvas& canvas, const Rect& area, double value,
+                       char separator);
 // The box of a value label right-aligned at right and centred on y, tall enough for the text.
 Rect ValueLabelBox(const Rect& r, std::int32_t y, std::int32_t right, std::int32_t textHeight,
                    double unit);
@@ -33,14 +34,15 @@ Rect ValueLabelBox(const Rect& r, std::int32_t y, std::int32_t right, std::int32
 void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r);
 // Places the series legend at the right or left of r, draws it and takes its room out of r.
 void LayoutAxisLegend(Chart& chart, Canvas& canvas, Rect& r);
-// Plot area and axis frame inside r (measures labels and titles, draws nothing).
-AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r);
+// Plot area and axis frame inside r (measures labels and titles, draws nothing); the frame keeps
+// separator for the labels drawn with it.
+AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r, char separator);
 void DrawVerticalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
 void DrawHorizontalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
 void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
 void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
 // Title, legend, plot area, axis titles, labels, grid and axes of a line or scatter chart.
-AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r);
+AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r, char separator);
 
 // The label loops: v = first, first + step, … while v <= last, at most kMaxGraduations times.
 // A step too small to change v (against a huge value) ends the loop instead of repeating v.

@@ -5,6 +5,7 @@
 #include "chart/render/AxisLayout.h"
 #include "chart/render/Clipping.h"
 #include "chart/render/Format.h"
+#include "chart/render/Style.h"
 #include "chart/render/Text.h"
 
 namespace kv::chart {
@@ -18,10 +19,10 @@ void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& 
                   std::int32_t xl, std::int32_t xr, std::int32_t y0, double base) {
     const double unit = chart.unit;
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    const std::string text = ValueLabel(chart, canvas, r, value);
+    const std::string text = ValueLabel(chart, canvas, r, value, f.separator);
     Size size = MeasureText(canvas, text, unit);
-    size.cy += Units(16, unit);
-    size.cx += Units(5, unit);
+    size.cy += Units(kChartStyle.valueTextPaddingY, unit);
+    size.cx += Units(kChartStyle.valueTextPaddingX, unit);
     const double rise = (base > 0.0 ? value - base : value) * f.yScale;
     const std::int32_t end = std::clamp(Clamp32(static_cast<std::int64_t>(y0) - Trunc(rise)),
                                         f.plot.top, std::max(f.plot.top, f.plot.bottom + 1));
@@ -42,23 +43,22 @@ void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& 
 void ReserveValueRoom(Chart& chart, Rect& r, std::int32_t top) {
     if (!chart.showValue) return;
     if (chart.data.DataMax() > 0.0) r.top += top;
-    if (chart.data.DataMin() < 0.0) r.bottom -= Units(20, chart.unit);
+    if (chart.data.DataMin() < 0.0) r.bottom -= Units(kChartStyle.valueRoom, chart.unit);
 }
 
 }  // namespace
 
-void ColumnChart::Draw(Canvas& canvas) {
+void ColumnChart::Draw(Canvas& canvas, char separator) {
     if (data.SeriesCount() == 0) {
         errorCode = kErrorNoData;
         return;
     }
     Rect r = canvas.DrawingRect();
     if (!(r.Width() > 80 * unit) || !(r.Height() > 60 * unit)) return;
-    DecimalSeparatorScope separator;
     LayoutTitle(*this, canvas, r);
     LayoutAxisLegend(*this, canvas, r);
-    ReserveValueRoom(*this, r, Units(20, unit));
-    const AxisFrame f = ComputePlotArea(*this, canvas, r);
+    ReserveValueRoom(*this, r, Units(kChartStyle.valueRoom, unit));
+    const AxisFrame f = ComputePlotArea(*this, canvas, r, separator);
     DrawValueLabels(*this, canvas, r, f);
     DrawHorizontalAxisTitle(*this, canvas, r, f);
     DrawVerticalAxisTitle(*this, canvas, r, f);
@@ -154,65 +154,84 @@ BarLayout LayoutBars(const AxisFrame& f, std::int64_t categories, std::int64_t s
     return b;
 }
 
-}  // namespace
-
-void Column3DChart::Draw(Canvas& canvas) {
-    if (data.SeriesCount() == 0) {
-        errorCode = kErrorNoData;
-        return;
-    }
-    Rect r = canvas.DrawingRect();
-    if (!(r.Width() > 40 * unit) || !(r.Height() > 15 * unit)) return;
-    DecimalSeparatorScope separator;
-    depthInUse = current.relief;
-    LayoutTitle(*this, canvas, r);
-    LayoutAxisLegend(*this, canvas, r);
-    ReserveValueRoom(*this, r, std::max(Units(20, unit) - Trunc(depthInUse * unit), 0));
-    depthInUse = std::min(depthInUse, std::min(r.Height(), r.Width()) / 3);
-    if (depthInUse < 0) depthInUse = 0;
-    const std::int32_t d = Trunc(depthInUse * unit);
+// The layout step: title and legend placed, room kept for the bar values and for the depth,
+// which shrinks to a third of what is left; false when no plot fits.
+bool LayoutColumn3D(Column3DChart& chart, Canvas& canvas, char separator, Rect& r, AxisFrame& f) {
+    const double unit = chart.unit;
+    r = canvas.DrawingRect();
+    if (!(r.Width() > 40 * unit) || !(r.Height() > 15 * unit)) return false;
+    chart.depthInUse = chart.current.relief;
+    LayoutTitle(chart, canvas, r);
+    LayoutAxisLegend(chart, canvas, r);
+    ReserveValueRoom(
+        chart, r, std::max(Units(kChartStyle.valueRoom, unit) - Trunc(chart.depthInUse * unit), 0));
+    chart.depthInUse = std::min(chart.depthInUse, std::min(r.Height(), r.Width()) / 3);
+    if (chart.depthInUse < 0) chart.depthInUse = 0;
+    const std::int32_t d = Trunc(chart.depthInUse * unit);
     r.right = std::max(r.right - d, r.left);
     r.top = std::min(r.top + d, r.bottom);
-    if (r.IsEmpty()) return;
-    const AxisFrame f = ComputePlotArea(*this, canvas, r);
-    if (f.plot.IsEmpty()) return;
-    DrawValueWall(canvas, f);
-    DrawBackFrame(canvas, f);
-    DrawHorizontalAxisTitle(*this, canvas, r, f);
-    DrawVerticalAxisTitle(*this, canvas, r, f);
+    if (r.IsEmpty()) return false;
+    f = ComputePlotArea(chart, canvas, r, separator);
+    return !f.plot.IsEmpty();
+}
 
-    const std::int32_t first = FirstX();
-    const std::int32_t last = LastX();
+// The bar step, in two passes so that nothing hides what stands in front of it: pass 0 draws
+// the grid lines behind the categories, the blocks below the axis and the floor; pass 1 the
+// category labels and the blocks above the axis, which stand on the floor.
+void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
+    const double unit = chart.unit;
+    const std::int32_t d = Trunc(chart.depthInUse * unit);
+    const std::int32_t first = chart.FirstX();
+    const std::int32_t last = chart.LastX();
     const std::int64_t categories =
         std::max<std::int64_t>(static_cast<std::int64_t>(last) - first + 1, 0);
-    const std::int64_t n = data.SeriesCount();
-    const BarLayout bars = LayoutBars(f, categories, n, current.columnSpacing, unit);
-    spacingInUse = Trunc(bars.spacing);
+    const std::int64_t n = chart.data.SeriesCount();
+    const BarLayout bars = LayoutBars(f, categories, n, chart.current.columnSpacing, unit);
+    chart.spacingInUse = Trunc(bars.spacing);
     const std::int32_t gap = Trunc(bars.spacing * unit);
     const double base = ValueBase(f);
-    for (pass = 0; pass < 2; ++pass) {
-        DrawHorizontalLabels(*this, canvas, r, f);
+    for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
+        const bool belowAxis = chart.pass == 0;
+        DrawHorizontalLabels(chart, canvas, r, f);
         std::int32_t x = f.origin.x;
         ForEachPosition(first, last, 1, [&](std::int32_t k) {
             const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
             x += gap;
             for (std::int64_t s = 1; s <= n; ++s) {
                 const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
-                const double v = GetValue(s, k);
-                if ((v < 0.0) == (pass == 0)) {
+                const double v = chart.GetValue(s, k);
+                if ((v < 0.0) == belowAxis) {
                     // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
                     const std::int32_t end = std::clamp(PlotY(f, v, base), f.plot.top,
                                                         std::max(f.plot.top, f.plot.bottom));
-                    DrawBlock(canvas, Bar3D{x, right, f.origin.y, end, d}, SeriesColor(s));
-                    if (showValue) DrawBarValue(*this, canvas, r, f, v, x, right, f.origin.y, base);
+                    DrawBlock(canvas, Bar3D{x, right, f.origin.y, end, d}, chart.SeriesColor(s));
+                    if (chart.showValue)
+                        DrawBarValue(chart, canvas, r, f, v, x, right, f.origin.y, base);
                 }
                 x = right;
             }
             x += gap;
-            if (pass == 0) DrawFloor(canvas, f, d);
+            if (belowAxis) DrawFloor(canvas, f, d);
         });
     }
-    pass = 0;
+    chart.pass = 0;
+}
+
+}  // namespace
+
+void Column3DChart::Draw(Canvas& canvas, char separator) {
+    if (data.SeriesCount() == 0) {
+        errorCode = kErrorNoData;
+        return;
+    }
+    Rect r;
+    AxisFrame f;
+    if (!LayoutColumn3D(*this, canvas, separator, r, f)) return;
+    DrawValueWall(canvas, f);
+    DrawBackFrame(canvas, f);
+    DrawHorizontalAxisTitle(*this, canvas, r, f);
+    DrawVerticalAxisTitle(*this, canvas, r, f);
+    DrawBlocks3D(*this, canvas, r, f);
 }
 
 void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
@@ -227,7 +246,7 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
                               {o.x + d, f.plot.bottom - d},
                               {o.x, f.plot.bottom}};
     canvas.Polygon(corners, 4);
-    const std::int32_t e = std::min(o.x + Units(3, unit), f.plot.right);
+    const std::int32_t e = std::min(o.x + Units(kChartStyle.tickLength, unit), f.plot.right);
     ForEachGraduation(a, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool firstValue) {
         const std::int32_t y = PlotY(f, v, a);
         const Point strip[4] = {{o.x, y}, {o.x + d, y - d}, {e + d, y - d}, {e, y}};
@@ -240,7 +259,7 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
             canvas.MoveTo({o.x, y});
             canvas.LineTo({e, y});
         }
-        const std::string text = ValueLabel(*this, canvas, f.area, v);
+        const std::string text = ValueLabel(*this, canvas, f.area, v, f.separator);
         const Rect box =
             ValueLabelBox(f.area, y, o.x - Trunc(unit), MeasureText(canvas, text, unit).cy, unit);
         DrawTextInBox(canvas, text, box, kAnchorMiddleRight, false, unit);
@@ -268,7 +287,7 @@ void Column3DChart::DrawCategoryLabel(Canvas& canvas, std::int32_t category, con
         canvas.LineTo({box.right + d, plotBottom - d});
         return;
     }
-    canvas.MoveTo({box.right, box.top - Units(3, unit)});
+    canvas.MoveTo({box.right, box.top - Units(kChartStyle.tickLength, unit)});
     canvas.LineTo({box.right, box.top});
     DrawTextInBox(canvas, CategoryLabel(category), box, kAnchorTopCentre, !horizontal, unit);
 }

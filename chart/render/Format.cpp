@@ -4,16 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "chart/render/DecimalSetting.h"
 #include "chart/render/Units.h"
 
 namespace kv::chart {
 
 namespace {
-
-// Nesting depth of DecimalSeparatorScope and the separator it read; drawing is single-threaded.
-int scopeDepth = 0;
-char scopedSeparator = '.';
 
 // Beyond nine places the percentage no longer shows (FormatValue keeps six) and ten to that
 // power would not fit the whole number it is computed in.
@@ -42,28 +37,11 @@ void ApplySeparator(std::string& text, char separator) {
 
 }  // namespace
 
-char DecimalSeparator() {
-    return scopeDepth > 0 ? scopedSeparator : ReadDecimalSeparatorSetting();
-}
-
-DecimalSeparatorScope::DecimalSeparatorScope() : outermost_(scopeDepth == 0) {
-    if (outermost_) scopedSeparator = ReadDecimalSeparatorSetting();
-    ++scopeDepth;
-}
-
-DecimalSeparatorScope::~DecimalSeparatorScope() {
-    --scopeDepth;
-}
-
 std::string FormatValue(double value, char separator) {
     std::string text = PrintFixed(value);
     StripZeros(text);
     ApplySeparator(text, separator);
     return text;
-}
-
-std::string FormatValue(double value) {
-    return FormatValue(value, DecimalSeparator());
 }
 
 std::string FormatCompact(double value, char separator) {
@@ -72,10 +50,6 @@ std::string FormatCompact(double value, char separator) {
     std::string compact(text);
     ApplySeparator(compact, separator);
     return compact;
-}
-
-std::string FormatCompact(double value) {
-    return FormatCompact(value, DecimalSeparator());
 }
 
 std::string FormatPercent(double value, int decimals, char separator) {
@@ -88,10 +62,6 @@ std::string FormatPercent(double value, int decimals, char separator) {
     std::string text = FormatValue(rounded, separator) + "%";
     ApplySeparator(text, separator);
     return text;
-}
-
-std::string FormatPercent(double value, int decimals) {
-    return FormatPercent(value, decimals, DecimalSeparator());
 }
 
 namespace {
@@ -125,10 +95,6 @@ std::string FormatValueForRange(double value, double largest, double smallest, c
     }
     ApplySeparator(text, separator);
     return text;
-}
-
-std::string FormatValueForRange(double value, double largest, double smallest) {
-    return FormatValueForRange(value, largest, smallest, DecimalSeparator());
 }
 
 int PercentDecimals(bool showPercent, const std::vector<double>& values, double total) {

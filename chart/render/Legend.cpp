@@ -4,23 +4,26 @@
 
 #include "chart/model/Chart.h"
 #include "chart/render/AxisLayout.h"
+#include "chart/render/Style.h"
 #include "chart/render/Text.h"
 
 namespace kv::chart {
 
 namespace {
 
-// Frame of a legend box: 10 units in from either side, never inverted.
+// Frame of a legend box: the legend inset in from either side, never inverted.
 Rect LegendFrame(const Rect& b, double unit) {
+    const double inset = kChartStyle.legendInset * unit;
     Rect frame = b;
-    frame.left = Trunc(std::min<double>(b.right, b.left + 10 * unit));
-    frame.right = Trunc(std::max<double>(frame.left, b.right - 10 * unit));
+    frame.left = Trunc(std::min<double>(b.right, b.left + inset));
+    frame.right = Trunc(std::max<double>(frame.left, b.right - inset));
     return frame;
 }
 
 void DrawSeriesRow(Chart& chart, Canvas& canvas, std::int32_t series, const Rect& frame,
                    std::int32_t rowTop, std::int32_t rowBottom) {
-    const std::int32_t keyRight = frame.left + 3 * Units(10, chart.unit);
+    const std::int32_t keyRight =
+        frame.left + kChartStyle.legendKeyCells * Units(kChartStyle.legendKeySize, chart.unit);
     chart.DrawLegendKey(canvas, series, Rect{frame.left, rowTop, keyRight, rowBottom});
     UseTextStyle(canvas, chart.legendFont, chart.legendColor);
     DrawTextInBox(canvas, chart.SeriesLabel(series),
@@ -37,7 +40,8 @@ void Chart::DrawLegend(Canvas& canvas, const Rect& b) {
         canvas.Rectangle(frame);
     }
     const std::int32_t n = data.SeriesCount();
-    const std::int32_t rowHeight = std::max(b.Height() / (n + 1), Units(20, unit));
+    const std::int32_t rowHeight =
+        std::max(b.Height() / (n + 1), Units(kChartStyle.legendRowHeight, unit));
     std::int32_t y = b.top + rowHeight / 2;
     for (std::int32_t s = 1; s <= n; ++s, y += rowHeight) {
         const std::int32_t rowBottom = std::min(y + rowHeight, b.bottom - 1);
@@ -48,12 +52,13 @@ void Chart::DrawLegend(Canvas& canvas, const Rect& b) {
 
 void ScatterChart::DrawLegend(Canvas& canvas, const Rect& b) {
     const std::int32_t n = data.SeriesCount();
-    const std::int32_t ht = Trunc((n + 1) / 2 * 20 * unit);
+    const std::int32_t ht = Trunc((n + 1) / 2 * kChartStyle.legendRowHeight * unit);
     Rect frame = LegendFrame(b, unit);
     frame.top = b.top + ht / 2;
     frame.bottom = b.bottom - ht / 2;
     canvas.Rectangle(frame);
-    const std::int32_t rowHeight = std::max((frame.Height() / (n + 1)) / 2, Units(20, unit));
+    const std::int32_t rowHeight =
+        std::max((frame.Height() / (n + 1)) / 2, Units(kChartStyle.legendRowHeight, unit));
     std::int32_t y = frame.top + rowHeight / 2;
     for (std::int32_t s = 1; s <= n; s += 2, y += rowHeight) {
         const std::int32_t rowBottom = std::min(y + rowHeight, frame.bottom - 1);
@@ -68,19 +73,21 @@ void PieChart::DrawLegend(Canvas& canvas, const Rect& b) {
     const std::int32_t n = data.CategoryCount();
     // No category, no rows: the frame stays empty.
     if (n == 0) return;
-    const std::int32_t rowHeight = std::max(b.Height() / n, Units(20, unit));
-    const std::int32_t keyLeft = frame.left + Units(10, unit);
-    const std::int32_t halfKey = Trunc(10 * unit / 2);
+    const ChartStyle& style = kChartStyle;
+    const std::int32_t rowHeight = std::max(b.Height() / n, Units(style.legendRowHeight, unit));
+    const std::int32_t keyLeft = frame.left + Units(style.legendInset, unit);
+    const std::int32_t keySize = Units(style.legendKeySize, unit);
+    const std::int32_t halfKey = Trunc(style.legendKeySize * unit / 2);
     std::int32_t y = b.top + rowHeight / 2;
     for (std::int32_t k = 1; k <= n; ++k, y += rowHeight) {
         {
             BrushScope fill(canvas, Brush::Solid(SeriesColor(k)));
             canvas.Rectangle(Rect{std::min(keyLeft, frame.right), std::min(y - halfKey, b.bottom),
-                                  std::min(keyLeft + Units(10, unit), frame.right),
+                                  std::min(keyLeft + keySize, frame.right),
                                   std::min(y + halfKey, b.bottom)});
         }
         const std::int32_t bottom = std::min(y + rowHeight / 2, b.bottom - 1);
-        const Rect box{keyLeft + Units(20, unit),
+        const Rect box{keyLeft + Units(style.legendTextIndent, unit),
                        std::min(std::max(y - rowHeight / 2, b.top + 1), bottom), frame.right - 2,
                        bottom};
         UseTextStyle(canvas, legendFont, legendColor);
@@ -93,18 +100,19 @@ void Chart::DrawLegendKey(Canvas& canvas, std::int32_t series, const Rect& key) 
     if (canvas.Kind() == SurfaceKind::Printer) {
         const std::int32_t middle = key.top + key.Height() / 2;
         PenScope pen(canvas, SeriesPen(SurfaceKind::Printer, series, color));
-        canvas.MoveTo({key.left + Units(10, unit) / 2, middle});
-        canvas.LineTo({key.left + Units(10, unit) + Units(10, unit), middle});
+        const std::int32_t keySize = Units(kChartStyle.legendKeySize, unit);
+        canvas.MoveTo({key.left + keySize / 2, middle});
+        canvas.LineTo({key.left + keySize + keySize, middle});
         return;
     }
     BrushScope fill(canvas, Brush::Solid(color));
-    const std::int32_t d = Trunc(-10 * unit / 2);
+    const std::int32_t d = Trunc(-kChartStyle.legendKeySize * unit / 2);
     canvas.Rectangle(Rect{key.left - d, key.top - d, key.right + d, key.bottom + d});
 }
 
 void ColumnChart::DrawLegendKey(Canvas& canvas, std::int32_t series, const Rect& key) {
     BrushScope fill(canvas, Brush::Solid(SeriesColor(series)));
-    const std::int32_t d = Trunc(-10 * unit / 2);
+    const std::int32_t d = Trunc(-kChartStyle.legendKeySize * unit / 2);
     canvas.Rectangle(Rect{key.left - d, key.top - d, key.right + d, key.bottom + d});
 }
 
@@ -119,7 +127,7 @@ void DrawSlotMark(Chart& chart, Canvas& canvas, std::int32_t x, std::int32_t box
         canvas.LineTo({x, plotBottom});
         return;
     }
-    canvas.MoveTo({x, boxTop - Units(3, chart.unit)});
+    canvas.MoveTo({x, boxTop - Units(kChartStyle.tickLength, chart.unit)});
     canvas.LineTo({x, boxTop});
 }
 

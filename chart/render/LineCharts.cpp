@@ -63,11 +63,10 @@ void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::i
 
 }  // namespace
 
-void LineChart::Draw(Canvas& canvas) {
+void LineChart::Draw(Canvas& canvas, char separator) {
     if (data.SeriesCount() == 0) return;
-    DecimalSeparatorScope separator;
     Rect r;
-    const AxisFrame f = LayoutAxisChart(*this, canvas, r);
+    const AxisFrame f = LayoutAxisChart(*this, canvas, r, separator);
     ClipScope clip(canvas, PlotClip(f));
     const double base = ValueBase(f);
     for (std::int32_t s = 1; s <= data.SeriesCount(); ++s)
@@ -144,11 +143,10 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
 
 }  // namespace
 
-void ScatterChart::Draw(Canvas& canvas) {
+void ScatterChart::Draw(Canvas& canvas, char separator) {
     if (data.SeriesCount() == 0) return;
-    DecimalSeparatorScope separator;
     Rect r;
-    const AxisFrame f = LayoutAxisChart(*this, canvas, r);
+    const AxisFrame f = LayoutAxisChart(*this, canvas, r, separator);
     const double base = ValueBase(f);
     for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2) DrawPair(*this, canvas, f, s, base);
 }

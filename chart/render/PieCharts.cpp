@@ -10,12 +10,11 @@
 
 namespace kv::chart {
 
-void PieChart::Draw(Canvas& canvas) {
-    DecimalSeparatorScope separator;
+void PieChart::Draw(Canvas& canvas, char separator) {
     const std::vector<double> values = SectorValues(*this);
     const double total = SectorTotal(values);
     const int decimals = PercentDecimals(showPercent != 0, values, total);
-    const PieLayout layout = LayoutPieChart(*this, canvas, total, decimals);
+    const PieLayout layout = LayoutPieChart(*this, canvas, total, decimals, separator);
     DrawPie(canvas, layout.pieBox, total);
     if (current.legendPosition == kLegendRight || current.legendPosition == kLegendLeft) {
         DrawLegend(canvas, layout.legendBox);
@@ -25,7 +24,7 @@ void PieChart::Draw(Canvas& canvas) {
         DrawTextInBox(canvas, current.title.Text(), layout.titleBox, kAnchorCentre, false, unit);
     }
     if (showLabel || showValue || showPercent)
-        DrawSectorTexts(*this, canvas, layout, total, decimals);
+        DrawSectorTexts(*this, canvas, layout, total, decimals, separator);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/render/Format.h"
+#include "chart/render/Style.h"
 #include "chart/render/Text.h"
 #include "chart/render/Units.h"
 
@@ -54,7 +55,7 @@ Rect PlaceTitle(PieChart& chart, Canvas& canvas, Rect& r) {
         return Rect{r.left, r.top, r.left, r.top};
     canvas.SetFont(chart.titleFont);
     const std::int32_t h = MeasureText(canvas, chart.current.title.Text(), chart.unit).cy;
-    const std::int32_t margin = Units(10, chart.unit);
+    const std::int32_t margin = Units(kChartStyle.titleMargin, chart.unit);
     if (position == kTitleTop) {
         const Rect box{r.left, r.top, r.right, std::min(r.top + margin + h, r.bottom)};
         r.top += margin + h;
@@ -76,19 +77,20 @@ Rect PlaceLegend(PieChart& chart, Canvas& canvas, Rect& r) {
     for (std::int64_t k = 1; k <= categories; ++k) {
         w = std::max(w, MeasureText(canvas, chart.CategoryLabel(k), unit).cx);
     }
-    const std::int32_t keyAndMargins = Units(30, unit) + Units(10, unit) + Units(20, unit);
+    const std::int32_t keyAndMargins = LegendReserve(unit);
+    const ChartStyle& style = kChartStyle;
     Rect legend = r;
-    const std::int32_t height = Trunc(25 * categories * unit);
+    const std::int32_t height = Trunc(style.pieLegendRowHeight * categories * unit);
     bool centred;
     if (position == kLegendRight) {
         legend.left = std::max(r.right - w - keyAndMargins, 0);
         if (legend.Width() > r.Width() / 2) legend.left = r.left + r.Width() / 2;
-        centred = 25 * categories * unit < r.Height();
+        centred = style.pieLegendRowHeight * categories * unit < r.Height();
         r.right = legend.left;
     } else {
         legend.right = std::min(r.left + keyAndMargins + w, r.right);
         if (legend.Width() > r.Width() / 2) legend.right = r.right - r.Width() / 2;
-        centred = 20 * categories * unit + 5.0 < r.Height();
+        centred = style.legendRowHeight * categories * unit + style.legendFitSlack < r.Height();
         r.left = legend.right;
     }
     if (centred) {
@@ -102,14 +104,14 @@ struct SectorTexts {
     std::string label, value, percent;
 };
 
-SectorTexts TextsOf(PieChart& chart, std::int64_t k, double share, int decimals) {
+SectorTexts TextsOf(PieChart& chart, std::int64_t k, double share, int decimals, char separator) {
     SectorTexts t;
     if (chart.showLabel) t.label = chart.CategoryLabel(k);
     if (chart.showValue) {
-        t.value =
-            FormatValueForRange(chart.GetValue(1, k), chart.data.DataMax(), chart.data.DataMin());
+        t.value = FormatValueForRange(chart.GetValue(1, k), chart.data.DataMax(),
+                                      chart.data.DataMin(), separator);
     }
-    if (chart.showPercent) t.percent = FormatPercent(share, decimals);
+    if (chart.showPercent) t.percent = FormatPercent(share, decimals, separator);
     return t;
 }
 
@@ -128,7 +130,8 @@ bool ShowsTexts(const PieChart& chart) {
 
 // Shrinks r around its centre so that every sector's texts fit beside the pie. Oversized texts
 // leave an empty box at the centre instead of a negative or infinite one.
-void FitTexts(PieChart& chart, Canvas& canvas, Rect& r, double total, int decimals) {
+void FitTexts(PieChart& chart, Canvas& canvas, Rect& r, double total, int decimals,
+              char separator) {
     const std::int32_t hw = r.Width() / 2;
     const std::int32_t hh = r.Height() / 2;
     double rx = hw;
@@ -140,7 +143,8 @@ void FitTexts(PieChart& chart, Canvas& canvas, Rect& r, double total, int decima
         const double share = std::fabs(values[i]) * 100 / total;
         const double m = MidAngle(chart.startAngle, p, share);
         p -= share;
-        const SectorTexts t = TextsOf(chart, static_cast<std::int64_t>(i) + 1, share, decimals);
+        const SectorTexts t =
+            TextsOf(chart, static_cast<std::int64_t>(i) + 1, share, decimals, separator);
         std::int32_t w = 0, h = 0;
         for (const std::string* text : Shown(chart, t)) {
             const Size size = MeasureText(canvas, *text, chart.unit);
@@ -169,13 +173,14 @@ Rect CentredSquare(Rect r) {
 
 }  // namespace
 
-PieLayout LayoutPieChart(PieChart& chart, Canvas& canvas, double total, int decimals) {
+PieLayout LayoutPieChart(PieChart& chart, Canvas& canvas, double total, int decimals,
+                         char separator) {
     PieLayout layout;
     Rect r = canvas.DrawingRect();
     layout.titleBox = PlaceTitle(chart, canvas, r);
     layout.legendBox = PlaceLegend(chart, canvas, r);
     layout.labelArea = r;
-    if (ShowsTexts(chart) && total != 0.0) FitTexts(chart, canvas, r, total, decimals);
+    if (ShowsTexts(chart) && total != 0.0) FitTexts(chart, canvas, r, total, decimals, separator);
     layout.pieBox = CentredSquare(r);
     return layout;
 }
@@ -252,7 +257,7 @@ private:
 }  // namespace
 
 void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, double total,
-                     int decimals) {
+                     int decimals, char separator) {
     if (total == 0.0) return;
     const Rect& area = layout.labelArea;
     const TextRing ring(chart, layout);
@@ -269,7 +274,7 @@ void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, d
         const bool upper = std::sin(m) > 0;
         Rect box{right ? at.x : area.left, upper ? area.top : at.y, right ? area.right : at.x,
                  upper ? at.y : area.bottom};
-        const SectorTexts t = TextsOf(chart, k, share, decimals);
+        const SectorTexts t = TextsOf(chart, k, share, decimals, separator);
         std::vector<const std::string*> shown = Shown(chart, t);
         if (upper) std::reverse(shown.begin(), shown.end());
         StackTexts(chart, canvas, box, upper, right, shown);

@@ -25,11 +25,13 @@ double SectorTotal(const std::vector<double>& values);
 // three o'clock, y up).
 double MidAngle(double startAngle, double remaining, double share);
 
-// Title, legend, label area and pie box for this drawing (draws nothing).
-PieLayout LayoutPieChart(PieChart& chart, Canvas& canvas, double total, int decimals);
+// Title, legend, label area and pie box for this drawing (draws nothing). The sector numbers
+// are measured as DrawSectorTexts writes them: percentages with decimals places, and separator.
+PieLayout LayoutPieChart(PieChart& chart, Canvas& canvas, double total, int decimals,
+                         char separator);
 // The sector texts (label, value, percentage) of every category around the pie.
 void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, double total,
-                     int decimals);
+                     int decimals, char separator);
 // Largest pull-out over the categories, at least 0.
 std::int32_t MaxPullOut(const PieChart& chart);
 

@@ -36,6 +36,8 @@ struct AxisFrame {
     std::int32_t categoryLabelHeight = 0;
     // Read from the chart once: its data range is a scan over every value.
     ValueAxisSettings valueAxis;
+    // The drawing's decimal separator, for the graduation and bar value labels.
+    char separator = '.';
 };
 
 // What the horizontal-axis rules read from a chart.

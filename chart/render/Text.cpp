@@ -1,13 +1,14 @@
 #include "chart/render/Text.h"
 
+#include "chart/render/Style.h"
 #include "chart/render/Units.h"
 
 namespace kv::chart {
 
 Size MeasureText(Canvas& canvas, std::string_view text, double unit) {
     Size size = canvas.TextExtent(text);
-    size.cx += Units(2, unit);
-    size.cy += Units(2, unit);
+    size.cx += Units(kChartStyle.textPadding, unit);
+    size.cy += Units(kChartStyle.textPadding, unit);
     return size;
 }
 

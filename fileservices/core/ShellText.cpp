@@ -135,7 +135,7 @@ const char* DialogExtension(const char* filter, const char* extension) {
     return PatternExtensionsFit(filter) ? extension : nullptr;
 }
 
-ChosenPath SplitChosenPath(const std::string& path) {
+ChosenPath SplitChosenPath(const std::string& path, std::uint32_t flags) {
     ChosenPath parts;
     const std::size_t slash = path.find_last_of("\\/");
     const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -143,6 +143,10 @@ ChosenPath SplitChosenPath(const std::string& path) {
     const std::size_t dot = file.rfind('.');
     parts.name = dot == std::string::npos ? file : file.substr(0, dot);
     if (dot != std::string::npos) parts.extension = file.substr(dot + 1);
+    parts.fullPath = path;
+    if (flags & kSelectFullPathIsName) parts.fullPath = parts.name;
+    if (flags & kSelectFullPathIsNameAndExtension)
+        parts.fullPath = parts.name + "." + parts.extension;
     return parts;
 }
 

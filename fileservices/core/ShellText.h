@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -54,13 +55,25 @@ const char* DialogDirectory(const char* directory);
 // enough for the dialog to append; else null, and the dialog appends no extension at all.
 const char* DialogExtension(const char* filter, const char* extension);
 
+// Select-file flags (WF_bSelectFile and the components' own dialogs).
+enum SelectFileFlag : std::uint32_t {
+    kSelectSave = 0x01,                // else the open dialog
+    kSelectNoDirectoryCheck = 0x02,    // clear: the chosen directory must exist
+    kSelectConfirmOrMustExist = 0x04,  // with 2 clear: ask before replacing; with 2 set: must exist
+    kSelectHook = 0x08,
+    kSelectFullPathIsName = 0x10,
+    kSelectFullPathIsNameAndExtension = 0x20,
+};
+
 // A chosen path cut into its directory (no trailing separator), its name without extension and
-// its extension without the dot.
+// its extension without the dot; the full path is the chosen path, or what flags 0x10 and 0x20
+// make of it (the name alone; name and extension joined by a dot).
 struct ChosenPath {
+    std::string fullPath;
     std::string directory;
     std::string name;
     std::string extension;
 };
-ChosenPath SplitChosenPath(const std::string& path);
+ChosenPath SplitChosenPath(const std::string& path, std::uint32_t flags);
 
 }  // namespace kv::fileservices

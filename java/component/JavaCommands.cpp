@@ -127,7 +127,7 @@ std::int32_t LoadJava(_stKRPARAM& param) {
     if (std::int32_t message = StartVm(*module, ArgText(&param, 1)); message != 0) {
         return Fail(param, message);
     }
-    WriteResult3(&param, 1);
+    WriteWordResult(&param, 1);
     return 1;
 }
 

@@ -164,7 +164,7 @@ Expected ExpectAt(Chart& chart, const Rect& rect, SurfaceKind kind) {
     Expected expected;
     expected.drawingRect = rect;
     ProbeCanvas probe(rect, kind, SeriesColours(chart), expected);
-    chart.Draw(probe);
+    chart.Draw(probe, '.');
     return expected;
 }
 

@@ -145,10 +145,10 @@ TEST_F(CommandState, MenusAreBuiltInBothLanguages) {
     EXPECT_STREQ(c.englishMenu.Text(7), "&Print...");
     EXPECT_EQ(c.frenchMenu.Submenu(1)->Count(), 6);
     EXPECT_EQ(c.frenchMenu.Submenu(1)->Id(6), 1060);
-    EXPECT_EQ(c.language, 0);
+    EXPECT_EQ(c.language, kv::Language::French);
     host.SetLanguage(1);
     Run("GRAPH_bGrCree", 0, {A::T("chart"), A::I(0)});
-    EXPECT_EQ(Get().language, 1);
+    EXPECT_EQ(Get().language, kv::Language::English);
 }
 
 TEST_F(CommandState, TypeChangeKeepsTheChartInTheRegistry) {

@@ -47,7 +47,7 @@ TEST(BadInput, DrawsWithoutHangingOrCrashing) {
                 chart->current.legendPosition = kLegendRight;
                 chart->showLabel = chart->showPercent = chart->showValue = 1;
                 RecordingCanvas canvas(r);
-                chart->Draw(canvas);
+                chart->Draw(canvas, '.');
                 EXPECT_LT(canvas.Ops().size(), 200000u) << type << " " << data.name;
             }
         }
@@ -65,7 +65,7 @@ TEST(BadInput, TinyGraduationsAndHugeForcedRangesAreBounded) {
         chart->current.xMax = 2e9;
         chart->current.horizontalGrid = chart->current.verticalGrid = 1;
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         EXPECT_LT(canvas.Ops().size(), 2000000u) << type;
     }
 }
@@ -89,21 +89,47 @@ TEST(BadInput, EverythingStaysInThePicture) {
                 chart->current.legendPosition = kLegendRight;
                 chart->showLabel = chart->showPercent = chart->showValue = longCase ? 0 : 1;
                 RecordingCanvas canvas(kScreen, kind);
-                chart->Draw(canvas);
+                chart->Draw(canvas, '.');
                 ExpectWithin(canvas, kScreen, std::to_string(type) + " " + data.name);
             }
         }
     }
 }
 
+// A pull-out or relief far larger than the picture leaves a point or a flat chart: nothing is
+// drawn outside the picture, no box is turned inside out, and the depth in use stays a third of
+// the room at most.
 TEST(BadInput, HugePullOutsAndReliefs) {
-    for (std::int32_t type : {kTypePie, kTypePie3D, kTypeColumn3D}) {
-        auto chart = ChartWith(type, {{1, 2, 3}});
-        if (type != kTypeColumn3D) static_cast<PieChart&>(*chart).pullOuts.Append(100);
-        chart->current.relief = std::numeric_limits<std::int32_t>::max();
-        chart->unit = 1e6;
-        RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+    for (double unit : {1.0, 1e6}) {
+        for (std::int32_t type : {kTypePie, kTypePie3D, kTypeColumn3D}) {
+            const std::string name = std::to_string(type) + " unit " + std::to_string(unit);
+            auto chart = ChartWith(type, {{1, 2, 3}});
+            if (type != kTypeColumn3D) {
+                static_cast<PieChart&>(*chart).pullOuts.Append(100);
+                static_cast<PieChart&>(*chart).pullOuts.Append(1 << 30);
+            }
+            chart->current.relief = std::numeric_limits<std::int32_t>::max();
+            chart->unit = unit;
+            RecordingCanvas canvas(kScreen);
+            chart->Draw(canvas, '.');
+            ExpectWithin(canvas, kScreen, name);
+            for (const CanvasOp& op : canvas.Ops()) {
+                if (op.kind == CanvasOp::Kind::Pie || op.kind == CanvasOp::Kind::Ellipse) {
+                    EXPECT_GE(op.rect.Width(), 0) << name;
+                    EXPECT_GE(op.rect.Height(), 0) << name;
+                }
+            }
+            if (type == kTypeColumn3D) {
+                auto& column = static_cast<Column3DChart&>(*chart);
+                EXPECT_GE(column.depthInUse, 0) << name;
+                EXPECT_LE(column.depthInUse, std::min(kScreen.Width(), kScreen.Height()) / 3)
+                    << name;
+                EXPECT_EQ(column.pass, 0) << name;
+                if (unit == 1.0) {
+                    EXPECT_FALSE(canvas.Ops().empty()) << "a flat chart is drawn";
+                }
+            }
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "ChartFixture.h"
 #include "chart/render/Format.h"
 
 namespace kv::chart {
@@ -91,20 +93,40 @@ TEST(PercentDecimals, SmallestShareDecides) {
     EXPECT_EQ(PercentDecimals(true, {0, 0}, 0), 0);
 }
 
-#ifndef _WIN32
-TEST(DecimalSeparator, NativeSettingReadPerLabelUnlessScoped) {
-    EXPECT_EQ(FormatValue(1234.5), "1234.5");
-    SetDecimalSeparator(',');
-    EXPECT_EQ(FormatValue(1234.5), "1234,5");
-    EXPECT_EQ(FormatPercent(33.3333, 1), "33,3%");
-    {
-        DecimalSeparatorScope drawing;
-        SetDecimalSeparator('.');
-        EXPECT_EQ(FormatValue(0.5), "0,5");  // read once for the whole drawing
+// Every number of a drawing is written with the separator handed to Draw, whatever kind of
+// number it is: graduation labels, bar values, compact labels, sector values and percentages.
+TEST(DecimalSeparator, EveryNumberOfADrawingUsesTheOneGiven) {
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        std::vector<std::vector<double>> series;
+        const char* expected;  // one text the drawing must show
+    };
+    const Case cases[] = {
+        {"graduation", kTypeCurve, {{0.5, 1.5, 2.5}}, "0,5"},
+        {"bar value", kTypeColumn, {{1.25, 3}}, "1,25"},
+        {"3D bar value", kTypeColumn3D, {{1.25, 3}}, "1,25"},
+        {"compact label", kTypeCurve, {{1e300, 1.5e300}}, "1,2e+300"},
+        {"sector value", kTypePie, {{2.5, 7.5}}, "2,5"},
+        {"sector percentage", kTypePie, {{0.5, 99.5}}, "0,5%"},
+    };
+    for (const Case& c : cases) {
+        for (char separator : {',', '.'}) {
+            auto chart = ChartWith(c.type, c.series);
+            chart->showValue = 1;
+            chart->showPercent = 1;
+            RecordingCanvas canvas(kScreen);
+            chart->Draw(canvas, separator);
+            std::string expected = c.expected;
+            std::replace(expected.begin(), expected.end(), ',', separator);
+            const std::vector<std::string> texts = canvas.Texts();
+            std::string shown;
+            for (const std::string& t : texts) shown += " [" + t + "]";
+            EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end())
+                << c.name << " with '" << separator << "':" << shown;
+        }
     }
-    EXPECT_EQ(FormatValue(0.5), "0.5");
 }
-#endif
 
 }  // namespace
 }  // namespace kv::chart

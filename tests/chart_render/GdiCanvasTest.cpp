@@ -12,6 +12,7 @@
 
 #include "ChartFixture.h"
 #include "chart/model/Chart.h"
+#include "chart/output/DecimalSetting.h"
 #include "chart/output/win32/GdiCanvas.h"
 #include "chart/render/AxisLayout.h"
 #include "chart/render/Format.h"
@@ -120,13 +121,13 @@ const Color kWhite = Rgb(255, 255, 255);
 AxisFrame FrameOf(Chart& chart, Bitmap& bitmap, Rect r) {
     GdiCanvas scratch(bitmap.dc(), kArea, SurfaceKind::Control);
     LayoutTitle(chart, scratch, r);
-    return ComputePlotArea(static_cast<AxisChart&>(chart), scratch, r);
+    return ComputePlotArea(static_cast<AxisChart&>(chart), scratch, r, '.');
 }
 
 void Draw(Chart& chart, Bitmap& bitmap, const char* name) {
     {
         GdiCanvas canvas(bitmap.dc(), kArea, SurfaceKind::Control);
-        chart.Draw(canvas);
+        chart.Draw(canvas, '.');
     }
     bitmap.Save(name);
 }
@@ -137,7 +138,7 @@ HMETAFILE RecordMetafile(Chart& chart) {
     if (recorder == nullptr) return nullptr;
     {
         GdiCanvas canvas(recorder, kArea, SurfaceKind::File);
-        chart.Draw(canvas);
+        chart.Draw(canvas, '.');
     }
     return CloseMetaFile(recorder);
 }
@@ -258,7 +259,7 @@ TEST(GdiCanvas, MetafileRecordingMeasuresOnTheScreen) {
         canvas.SetFont(chart->labelFont);
         EXPECT_GT(canvas.TextExtent("Label").cx, 10);
         EXPECT_GT(canvas.CurrentFontMetrics().height, 5);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
     }
     HMETAFILE metafile = CloseMetaFile(recorder);
     ASSERT_NE(metafile, nullptr);
@@ -311,12 +312,12 @@ TEST(GdiCanvas, RectanglesGiveGdisOwnPixels) {
 
 TEST(GdiCanvas, DecimalSeparatorFromTheProfile) {
     // Read once before the change, so a kept value would show here.
-    EXPECT_EQ(FormatValue(1234.5), "1234.5");
+    EXPECT_EQ(ReadDecimalSeparatorSetting(), '.');
     WriteProfileStringA("INTL", "sDecimal", ",");
-    EXPECT_EQ(FormatValue(1234.5), "1234,5");
-    EXPECT_EQ(FormatPercent(33.3333, 1), "33,3%");
+    EXPECT_EQ(ReadDecimalSeparatorSetting(), ',');
+    EXPECT_EQ(FormatPercent(33.3333, 1, ReadDecimalSeparatorSetting()), "33,3%");
     WriteProfileStringA("INTL", "sDecimal", ".");
-    EXPECT_EQ(FormatValue(1234.5), "1234.5");
+    EXPECT_EQ(ReadDecimalSeparatorSetting(), '.');
 }
 
 }  // namespace
@@ -387,7 +388,7 @@ TEST(GdiCanvas, GivesTheContextBackAsItFoundIt) {
     {
         GdiCanvas canvas(bitmap.dc(), kArea, SurfaceKind::Control);
         EXPECT_EQ(canvas.CurrentPen(), (Pen{PenStyle::Solid, 1, 0}));  // a fresh context's pen
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         canvas.ClipTo(Rect{10, 10, 20, 20});
     }
     EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_PEN), pen);

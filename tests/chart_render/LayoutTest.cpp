@@ -13,7 +13,7 @@ AxisChart& Axis(std::unique_ptr<Chart>& chart) {
 TEST(PlotArea, ReservesWithNoTitleLegendOrAxisTitles) {
     auto chart = ChartWith(kTypeCurve, {{10, 50, 97, 20}});
     RecordingCanvas canvas(kScreen);
-    const AxisFrame f = ComputePlotArea(Axis(chart), canvas, kScreen);
+    const AxisFrame f = ComputePlotArea(Axis(chart), canvas, kScreen, '.');
     EXPECT_EQ(f.plot.top, 11);  // 10 above the plot
     // below: label room (no labels: 10) and the empty axis title (16 + 2 measured, + 10)
     EXPECT_EQ(f.plot.bottom, 479 - 10 - 28);
@@ -38,7 +38,7 @@ TEST(PlotArea, WideCategoryLabelsAreRotatedAndReserveTheirWidth) {
     for (int k = 1; k <= 20; ++k) chart->SetCategoryLabel(k, "Category number k");
     RecordingCanvas canvas(kScreen);
     Rect r = kScreen;
-    const AxisFrame f = LayoutAxisChart(Axis(chart), canvas, r);
+    const AxisFrame f = LayoutAxisChart(Axis(chart), canvas, r, '.');
     EXPECT_FALSE(f.labelsHorizontal);
     const std::int32_t labelWidth = 17 * 7 + 2 + 10;
     EXPECT_EQ(f.plot.bottom, 479 - labelWidth - 28);
@@ -56,13 +56,13 @@ TEST(PlotArea, LabelsUnderTheZeroLineReserveNothing) {
     auto negative = ChartWith(kTypeCurve, {{-100, 10}});
     negative->SetCategoryLabel(1, "A");
     RecordingCanvas canvas(kScreen);
-    const AxisFrame f = ComputePlotArea(Axis(negative), canvas, kScreen);
+    const AxisFrame f = ComputePlotArea(Axis(negative), canvas, kScreen, '.');
     EXPECT_DOUBLE_EQ(f.yAxisMin, -100);
     EXPECT_EQ(f.plot.bottom, 479 - 28);  // only the axis title
     // the labels then sit below the zero line, inside the plot
     Rect r = kScreen;
     RecordingCanvas drawn(kScreen);
-    const AxisFrame g = LayoutAxisChart(Axis(negative), drawn, r);
+    const AxisFrame g = LayoutAxisChart(Axis(negative), drawn, r, '.');
     for (const CanvasOp& t : drawn.OpsOf(CanvasOp::Kind::Text)) {
         if (t.text == "A") {
             EXPECT_LT(t.points[0].y, g.plot.bottom);
@@ -126,7 +126,7 @@ TEST(ValueLabels, LowestLabelHasATickNotAGridLine) {
     auto chart = ChartWith(kTypeCurve, {{10, 50, 97, 20}});
     chart->current.horizontalGrid = 1;
     RecordingCanvas canvas(kScreen);
-    const AxisFrame f = ComputePlotArea(Axis(chart), canvas, kScreen);
+    const AxisFrame f = ComputePlotArea(Axis(chart), canvas, kScreen, '.');
     canvas.Clear();
     DrawValueLabels(*chart, canvas, kScreen, f);
     const auto lines = Lines(canvas);

@@ -42,7 +42,7 @@ bool Contains(const Rect& outer, const Rect& inner) {
 AxisFrame FrameOf(Chart& chart, SurfaceKind kind = SurfaceKind::Window) {
     RecordingCanvas scratch(kScreen, kind);
     Rect r = kScreen;
-    return LayoutAxisChart(static_cast<AxisChart&>(chart), scratch, r);
+    return LayoutAxisChart(static_cast<AxisChart&>(chart), scratch, r, '.');
 }
 
 TEST(Destinations, CategoryLabelsAreDrawnOutsideThePlotClipping) {
@@ -51,7 +51,7 @@ TEST(Destinations, CategoryLabelsAreDrawnOutsideThePlotClipping) {
         for (int k = 1; k <= 3; ++k)
             chart->SetCategoryLabel(k, ("Cat" + std::to_string(k)).c_str());
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         int labels = 0;
         for (const CanvasOp& t : canvas.OpsOf(Kind::Text)) {
             const bool category = t.text.rfind("Cat", 0) == 0 || type == kTypeScatter;
@@ -77,7 +77,7 @@ TEST(Destinations, GraduationLabelsAreDrawnWhole) {
     for (const Case& c : cases) {
         auto chart = ChartWith(c.type, c.data);
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         int numbers = 0;
         for (const CanvasOp& t : canvas.OpsOf(Kind::Text)) {
             if (!IsNumber(t.text) || t.hAlign != HAlign::Right) continue;
@@ -96,7 +96,7 @@ TEST(Destinations, ValuesOnTheFrameStayInsideTheClipping) {
                                         : ChartWith(type, {{0, 2, 4}, {0, 100, 30}});
         const AxisFrame f = FrameOf(*chart);
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         int seen = 0;
         for (const CanvasOp& op : canvas.Ops()) {
             if (op.pen.color != chart->SeriesColor(1) || op.points.empty()) continue;
@@ -134,7 +134,7 @@ TEST(Destinations, ValuesFarOutsideAForcedRangeStayInThePicture) {
             chart->current.yMin = -10;
             chart->current.yMax = 10;
             RecordingCanvas canvas(kScreen, kind);
-            chart->Draw(canvas);
+            chart->Draw(canvas, '.');
             const std::string what =
                 std::to_string(type) + (kind == SurfaceKind::File ? " file" : "");
             ExpectWithin(canvas, kScreen, what);
@@ -158,7 +158,7 @@ TEST(Destinations, AFractionalForcedRangeFillsThePlot) {
         chart->current.yMax = 1.5;
         const AxisFrame f = FrameOf(*chart);
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         std::vector<std::int32_t> ys;
         for (const CanvasOp& op : canvas.OpsOf(Kind::LineTo)) {
             if (op.pen.color == chart->SeriesColor(1)) ys.push_back(op.points[1].y);
@@ -206,7 +206,7 @@ TEST(Destinations, SectorTextsOfA3DPieLieOutsideItsShape) {
         for (int k = 1; k <= 6; ++k)
             chart->SetCategoryLabel(k, ("Sector " + std::to_string(k)).c_str());
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         const auto faces = canvas.OpsOf(Kind::Pie);
         ASSERT_FALSE(faces.empty());
         const Rect top = faces.back().rect;  // the top face is drawn last
@@ -241,7 +241,7 @@ TEST(Destinations, HugeValuesGiveFewCompactGraduationLabels) {
             auto chart = type == kTypeScatter ? ChartWith(type, {{1, 2, 3}, c.data[0]})
                                               : ChartWith(type, c.data);
             RecordingCanvas canvas(kScreen);
-            chart->Draw(canvas);
+            chart->Draw(canvas, '.');
             int numbers = 0;
             for (const CanvasOp& t : canvas.OpsOf(Kind::Text)) {
                 if (t.hAlign != HAlign::Right) continue;
@@ -261,7 +261,7 @@ TEST(Destinations, HugeValuesGiveFewCompactGraduationLabels) {
 TEST(Destinations, LabelsThatFitKeepTheFixedForm) {
     auto chart = ChartWith(kTypeCurve, {{1234567, 2500000}});
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     bool found = false;
     for (const CanvasOp& t : canvas.OpsOf(Kind::Text)) found |= t.text == "2500000";
     EXPECT_TRUE(found);
@@ -276,7 +276,7 @@ TEST(Destinations, CrowdedCategoryLabelsAreThinnedOut) {
         for (int k = 1; k <= 500; ++k)
             chart->SetCategoryLabel(k, ("C" + std::to_string(k)).c_str());
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         std::vector<std::int32_t> xs;
         std::int32_t height = 0;
         for (const CanvasOp& t : canvas.OpsOf(Kind::Text)) {

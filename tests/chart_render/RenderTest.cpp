@@ -34,7 +34,7 @@ TEST(ColumnBars, WidthAndSpacingFallback) {
 // The frame a column chart computes for itself (no title, legend or value texts).
 AxisFrame FrameOf(Chart& chart) {
     RecordingCanvas scratch(kScreen);
-    return ComputePlotArea(static_cast<AxisChart&>(chart), scratch, kScreen);
+    return ComputePlotArea(static_cast<AxisChart&>(chart), scratch, kScreen, '.');
 }
 
 std::vector<CanvasOp> FilledWith(const RecordingCanvas& canvas, Kind kind, Color color) {
@@ -49,7 +49,7 @@ TEST(ColumnChart, BarsFollowTheSlotsAndMissingCategoriesAreFlat) {
     auto chart = ChartWith(kTypeColumn, {{30, 60, 90}, {45}, {20, 10, 5}});
     const AxisFrame f = FrameOf(*chart);
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     const ColumnBars bars = ColumnBarWidth(f.xScale, 3, 10, 1.0);
     EXPECT_EQ(static_cast<ColumnChart&>(*chart).spacingInUse, 10);
     const auto second = FilledWith(canvas, Kind::Rectangle, chart->SeriesColor(2));
@@ -71,7 +71,7 @@ TEST(ColumnChart, NegativeBarsRunDownAndTheirTextsSitUnder) {
     auto chart = ChartWith(kTypeColumn, {{-30, 50}});
     chart->showValue = 1;
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     const auto bars = FilledWith(canvas, Kind::Rectangle, chart->SeriesColor(1));
     ASSERT_EQ(bars.size(), 2u);
     const std::int32_t zero = bars[0].rect.bottom - 1;
@@ -95,13 +95,13 @@ TEST(ColumnChart, NoSeriesReportsNoData) {
     for (std::int32_t type : {kTypeColumn, kTypeColumn3D}) {
         auto chart = MakeChart(type);
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         EXPECT_EQ(chart->errorCode, kErrorNoData);
         EXPECT_TRUE(canvas.Ops().empty());
     }
     auto line = MakeChart(kTypeCurve);
     RecordingCanvas canvas(kScreen);
-    line->Draw(canvas);
+    line->Draw(canvas, '.');
     EXPECT_EQ(line->errorCode, kErrorNone);
 }
 
@@ -109,7 +109,7 @@ TEST(LineChart, MissingCategoriesGoToTheZeroLine) {
     auto chart = ChartWith(kTypeCurve, {{30, 60, 90}, {45}});
     const AxisFrame f = FrameOf(*chart);
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     std::vector<Point> points;
     for (const CanvasOp& op : canvas.Ops()) {
         if ((op.kind == Kind::MoveTo || op.kind == Kind::LineTo) &&
@@ -128,7 +128,7 @@ TEST(LineChart, PrinterPensRepeatEveryFiveSeries) {
     for (int s = 1; s <= 6; ++s) series.push_back({double(s), double(2 * s)});
     auto chart = ChartWith(kTypeCurve, series);
     RecordingCanvas printer(kScreen, SurfaceKind::Printer);
-    chart->Draw(printer);
+    chart->Draw(printer, '.');
     auto styleOf = [&](int s) {
         for (const CanvasOp& op : Lines(printer)) {
             if (op.pen.color == chart->SeriesColor(s)) return op.pen.style;
@@ -139,7 +139,7 @@ TEST(LineChart, PrinterPensRepeatEveryFiveSeries) {
     EXPECT_EQ(styleOf(2), PenStyle::Dash);
     EXPECT_EQ(styleOf(6), PenStyle::Solid);
     RecordingCanvas screen(kScreen);
-    chart->Draw(screen);
+    chart->Draw(screen, '.');
     for (const CanvasOp& op : Lines(screen)) EXPECT_EQ(op.pen.style, PenStyle::Solid);
 }
 
@@ -167,7 +167,7 @@ TEST(PieChart, SectorBoundariesClockwiseFromTwelve) {
         auto chart = ChartWith(kTypePie, {{1, 1, 2}});
         chart->SetStartAngle(c.degrees);
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         const auto pies = canvas.OpsOf(Kind::Pie);
         ASSERT_EQ(pies.size(), 3u);
         for (const CanvasOp& p : pies) EXPECT_EQ(p.rect, (Rect{81, 1, 559, 479}));
@@ -186,7 +186,7 @@ TEST(PieChart, PullOutMovesItsSectorAlongTheMidAngle) {
     auto chart = ChartWith(kTypePie, {{1, 1, 2}});
     Pie(chart).pullOuts.Append(10);
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     const auto pies = canvas.OpsOf(Kind::Pie);
     ASSERT_EQ(pies.size(), 3u);
     // radius 239 - 10; sector 1's middle is at half past one: (+7, -7)
@@ -209,7 +209,7 @@ TEST(PieChart, DiscsForOneSectorAndForNothing) {
     for (const Case& c : cases) {
         auto chart = ChartWith(kTypePie, c.data);
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         const auto discs = canvas.OpsOf(Kind::Ellipse);
         ASSERT_EQ(discs.size(), 1u) << c.name;
         EXPECT_EQ(discs[0].rect, (Rect{81, 1, 559, 479})) << c.name;
@@ -232,7 +232,7 @@ TEST(PieChart, OversizedTextsLeaveAnEmptyPieBox) {
     chart->showLabel = 1;
     for (int k = 1; k <= 3; ++k) chart->SetCategoryLabel(k, std::string(200, 'W').c_str());
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     for (const CanvasOp& p : canvas.OpsOf(Kind::Pie)) {
         EXPECT_EQ(p.rect.Width(), 0);
         EXPECT_GE(p.rect.left, 1);
@@ -245,7 +245,7 @@ TEST(PieChart, SectorTextsShowLabelValueAndPercent) {
     chart->showLabel = chart->showValue = chart->showPercent = 1;
     chart->SetCategoryLabel(1, "A");
     RecordingCanvas canvas(Rect{1, 1, 401, 479});
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     const auto texts = canvas.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "25%"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "50%"), texts.end());
@@ -260,7 +260,7 @@ TEST(PieChart, SectorTextsShowLabelValueAndPercent) {
 TEST(Pie3DChart, PassesInOrderWithDarkColours) {
     auto chart = ChartWith(kTypePie3D, {{1, 1, 2}});
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     std::vector<const CanvasOp*> pies;
     std::size_t firstRim = 0, lastRim = 0, arc = 0;
     const auto& ops = canvas.Ops();
@@ -289,7 +289,7 @@ TEST(Pie3DChart, PassesInOrderWithDarkColours) {
 TEST(Column3DChart, NegativesAndFloorBeforeEveryPositiveBar) {
     auto chart = ChartWith(kTypeColumn3D, {{-20, 30, -10}, {15, -5, 25}});
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     const Color floor = Rgb(200, 200, 200);
     std::size_t lastNegativeOrFloor = 0, firstPositive = canvas.Ops().size();
     const auto& ops = canvas.Ops();
@@ -323,11 +323,11 @@ TEST(Column3DChart, DepthCappedAtAThird) {
     auto chart = ChartWith(kTypeColumn3D, {{5, 10}});
     chart->current.relief = 500;
     RecordingCanvas canvas(kScreen);
-    chart->Draw(canvas);
+    chart->Draw(canvas, '.');
     EXPECT_EQ(static_cast<Column3DChart&>(*chart).depthInUse, 478 / 3);
     chart->current.relief = 0;  // flat bars: degenerate side faces
     RecordingCanvas flat(kScreen);
-    chart->Draw(flat);
+    chart->Draw(flat, '.');
     EXPECT_EQ(static_cast<Column3DChart&>(*chart).depthInUse, 0);
 }
 
@@ -336,7 +336,7 @@ TEST(ScatterChart, MarkersLinksAndDots) {
         auto chart = ChartWith(kTypeScatter, {{1, 2, 3}, {10, 20, 15}});
         chart->current.linkPoints = link;
         RecordingCanvas canvas(kScreen);
-        chart->Draw(canvas);
+        chart->Draw(canvas, '.');
         const Color colour = chart->SeriesColor(1);
         const auto markers = FilledWith(canvas, Kind::Rectangle, colour);
         ASSERT_EQ(markers.size(), 3u) << link;
@@ -371,7 +371,7 @@ TEST(ScatterChart, MarkersLinksAndDots) {
 TEST(ScatterChart, PrinterMarkersOutlinedInThePreviousPen) {
     auto chart = ChartWith(kTypeScatter, {{1, 2}, {10, 20}, {1, 2}, {5, 6}});
     RecordingCanvas printer(kScreen, SurfaceKind::Printer);
-    chart->Draw(printer);
+    chart->Draw(printer, '.');
     const auto markers = FilledWith(printer, Kind::Rectangle, chart->SeriesColor(3));
     ASSERT_EQ(markers.size(), 2u);
     EXPECT_EQ(markers[0].pen, (Pen{PenStyle::Solid, 1, 0}));
@@ -393,7 +393,7 @@ TEST(Clipping, PlotClippedExceptInFiles) {
         for (SurfaceKind kind : {SurfaceKind::Window, SurfaceKind::File}) {
             auto chart = ChartWith(type, {{1, 5, 3}, {2, 4, 6}});
             RecordingCanvas canvas(kScreen, kind);
-            chart->Draw(canvas);
+            chart->Draw(canvas, '.');
             const auto clips = canvas.OpsOf(CanvasOp::Kind::ClipTo);
             EXPECT_EQ(clips.empty(), kind == SurfaceKind::File) << type;
             EXPECT_EQ(clips.size(), canvas.OpsOf(CanvasOp::Kind::Unclip).size()) << type;

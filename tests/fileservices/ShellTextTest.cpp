@@ -101,18 +101,26 @@ TEST(ShellText, FilterIndex) {
 TEST(ShellText, SplitChosenPath) {
     struct Case {
         const char* path;
+        std::uint32_t flags;
+        const char* fullPath;
         const char* directory;
         const char* name;
         const char* extension;
     };
     const Case cases[] = {
-        {"C:\\data\\report.txt", "C:\\data", "report", "txt"},
-        {"C:\\data\\report", "C:\\data", "report", ""},
-        {"C:\\data.d\\archive.tar.gz", "C:\\data.d", "archive.tar", "gz"},
-        {"C:\\report.txt", "C:", "report", "txt"},
+        {"C:\\data\\report.txt", 0, "C:\\data\\report.txt", "C:\\data", "report", "txt"},
+        {"C:\\data\\report", 0, "C:\\data\\report", "C:\\data", "report", ""},
+        {"C:\\data.d\\archive.tar.gz", 0, "C:\\data.d\\archive.tar.gz", "C:\\data.d", "archive.tar",
+         "gz"},
+        {"C:\\report.txt", kSelectSave, "C:\\report.txt", "C:", "report", "txt"},
+        {"C:\\data\\report.txt", 0x10, "report", "C:\\data", "report", "txt"},
+        {"C:\\data\\report.txt", 0x20, "report.txt", "C:\\data", "report", "txt"},
+        {"C:\\data\\report.txt", 0x30, "report.txt", "C:\\data", "report", "txt"},
+        {"C:\\data.d\\report", 0x20, "report.", "C:\\data.d", "report", ""},
     };
     for (const Case& c : cases) {
-        const ChosenPath parts = SplitChosenPath(c.path);
+        const ChosenPath parts = SplitChosenPath(c.path, c.flags);
+        EXPECT_EQ(parts.fullPath, c.fullPath) << c.path << " " << c.flags;
         EXPECT_EQ(parts.directory, c.directory) << c.path;
         EXPECT_EQ(parts.name, c.name) << c.path;
         EXPECT_EQ(parts.extension, c.extension) << c.path;

@@ -34,21 +34,21 @@ struct ModuleFixture : ::testing::Test {
 
 TEST_F(ModuleFixture, CreateGivesAZeroFilledFrenchModuleWithItsComponent) {
     EXPECT_EQ(&module->component, &kTestComponent);
-    EXPECT_EQ(module->language, kv::kFrench);
+    EXPECT_EQ(module->language, kv::Language::French);
     EXPECT_STREQ(module->messagePath, "");
     EXPECT_EQ(static_cast<kvtest::TestModule*>(module)->commandsRun, 0);
 }
 
 TEST_F(ModuleFixture, LanguageAndMessagePathFollowRequest12) {
     EXPECT_EQ(Request(12, 1, module), 1);
-    EXPECT_EQ(module->language, kv::kEnglish);
+    EXPECT_EQ(module->language, kv::Language::English);
     EXPECT_EQ(Request(12, 0, module), 1);
-    EXPECT_EQ(module->language, kv::kFrench);
+    EXPECT_EQ(module->language, kv::Language::French);
 
     const std::string longPath(300, 'p');
     EXPECT_EQ(Request(12, reinterpret_cast<std::uintptr_t>(longPath.c_str()), module), 1);
     EXPECT_EQ(std::string(module->messagePath), longPath.substr(0, kv::kMessagePathLength));
-    EXPECT_EQ(module->language, kv::kFrench) << "a path leaves the language alone";
+    EXPECT_EQ(module->language, kv::Language::French) << "a path leaves the language alone";
 }
 
 TEST(Commande, DestroyingNullDoesNothing) {
@@ -175,6 +175,7 @@ TEST(Commande, Request17LoadsTheResourceInTheAskedLanguage) {
         {1, 0, 64, 1, "Premier message"},
         {1, 1, 64, 1, "First message"},
         {1, 1, 6, 1, "First"},
+        {1, 2, 64, 1, "Premier message"},  // only 1 is English
         {40, 1, 64, 0, ""},
         {99, 0, 64, 0, ""},
     };

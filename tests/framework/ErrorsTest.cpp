@@ -83,7 +83,15 @@ TEST_F(ErrorBlocks, WithoutAModuleTheResourceIsFrenchFromTheBlocksInstance) {
 }
 
 TEST_F(ErrorBlocks, ReleasingAnEmptyBlockIsHarmless) {
+    const long withModule = kv::LiveBlockCount();
     Release();
+    Release();
+    const _stERRBLOCK cleared{};
+    EXPECT_EQ(std::memcmp(&param.error, &cleared, sizeof cleared), 0);
+    EXPECT_EQ(kv::LiveBlockCount(), withModule) << "nothing freed that the block did not hold";
+    // The module and the block still serve the next error.
+    EXPECT_EQ(kv::ReportError(&param, 1, 1), 0);
+    EXPECT_EQ(Text(), "Premier message");
     Release();
 }
 

@@ -38,8 +38,8 @@ struct Messages : ::testing::Test {
                      std::size_t size = 64, std::int32_t* result = nullptr) {
         char buffer[128];
         std::memset(buffer, '#', sizeof buffer);
-        const std::int32_t loaded =
-            kv::LoadMessage(instance, path.c_str(), id, buffer, size, language, kSection);
+        const std::int32_t loaded = kv::LoadMessage(instance, path.c_str(), id, buffer, size,
+                                                    kv::LanguageOf(language), kSection);
         if (result) *result = loaded;
         EXPECT_EQ(buffer[size], '#') << "nothing written past the buffer";
         return loaded ? std::string(buffer) : std::string("<none>");
@@ -209,7 +209,8 @@ bool LookupAnswers(KvInstance instance, const std::string& path, std::string* te
     std::future<std::string> answered = answer->get_future();
     std::thread([instance, path, answer] {
         char buffer[64] = {};
-        kv::LoadMessage(instance, path.c_str(), 6, buffer, sizeof buffer, 1, kSection);
+        kv::LoadMessage(instance, path.c_str(), 6, buffer, sizeof buffer, kv::Language::English,
+                        kSection);
         answer->set_value(buffer);
     }).detach();
     if (answered.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;

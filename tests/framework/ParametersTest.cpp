@@ -32,26 +32,30 @@ TEST(Results, EachWriterWritesOnlyWhenTheHostAcceptsItsType) {
     };
     static const std::uint8_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const Case cases[] = {
-        {"1", 1, [](_stKRPARAM* p) { return kv::WriteResult1(p, -2); }, 2, {0xFE, 0xFF}},
-        {"2", 2, [](_stKRPARAM* p) { return kv::WriteResult2(p, 0x01020304); }, 4, {4, 3, 2, 1}},
-        {"3", 3, [](_stKRPARAM* p) { return kv::WriteResult3(p, 1); }, 2, {1, 0}},
+        {"1", 1, [](_stKRPARAM* p) { return kv::WriteInt16Result(p, -2); }, 2, {0xFE, 0xFF}},
+        {"2",
+         2,
+         [](_stKRPARAM* p) { return kv::WriteInt32Result(p, 2, 0x01020304); },
+         4,
+         {4, 3, 2, 1}},
+        {"3", 3, [](_stKRPARAM* p) { return kv::WriteWordResult(p, 1); }, 2, {1, 0}},
         {"4",
          4,
-         [](_stKRPARAM* p) { return kv::WriteResult4(p, 0x1122334455667788ull); },
+         [](_stKRPARAM* p) { return kv::WriteInt64Result(p, 0x1122334455667788ull); },
          8,
          {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}},
-        {"5", 5, [](_stKRPARAM* p) { return kv::WriteResult5(p, 5); }, 4, {5, 0, 0, 0}},
+        {"5", 5, [](_stKRPARAM* p) { return kv::WriteInt32Result(p, 5, 5); }, 4, {5, 0, 0, 0}},
         {"7",
          7,
-         [](_stKRPARAM* p) { return kv::WriteResult7(p, -1); },
+         [](_stKRPARAM* p) { return kv::WriteInt32Result(p, 7, -1); },
          4,
          {0xFF, 0xFF, 0xFF, 0xFF}},
         {"8",
          8,
-         [](_stKRPARAM* p) { return kv::WriteResult8(p, ten); },
+         [](_stKRPARAM* p) { return kv::WriteTenByteResult(p, ten); },
          10,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"11", 11, [](_stKRPARAM* p) { return kv::WriteResult11(p, 258); }, 4, {2, 1, 0, 0}},
+        {"11", 11, [](_stKRPARAM* p) { return kv::WriteInt32Result(p, 11, 258); }, 4, {2, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         for (std::uint8_t accepted : {c.type, std::uint8_t{9}, std::uint8_t{10}}) {
@@ -70,6 +74,19 @@ TEST(Results, EachWriterWritesOnlyWhenTheHostAcceptsItsType) {
         EXPECT_EQ(+refused.block.resultType, c.type == 3 ? 0 : 3) << c.name;
         EXPECT_EQ(+refused.block.resultSize, 99u) << c.name;
         EXPECT_EQ(refused.result[0], 0x77) << c.name;
+    }
+}
+
+TEST(Results, A32BitIntegerOnlyAsTheTypesThatHoldOne) {
+    for (std::uint8_t type : {std::uint8_t{1}, std::uint8_t{3}, std::uint8_t{4}, std::uint8_t{6},
+                              std::uint8_t{8}, std::uint8_t{12}}) {
+        Param p;
+        p.block.resultType = 9;  // accepts anything: only the writer's own check can refuse
+        p.block.resultSize = 99;
+        EXPECT_EQ(kv::WriteInt32Result(&p.block, type, 1), 0) << +type;
+        EXPECT_EQ(+p.block.resultType, 9) << +type;
+        EXPECT_EQ(+p.block.resultSize, 99u) << +type;
+        EXPECT_EQ(p.result[0], 0x77) << +type;
     }
 }
 
@@ -92,7 +109,7 @@ TEST(Results, TextIsCutToTheBufferAndAlwaysTerminated) {
         Param p;
         p.block.resultType = 6;
         p.block.capacity = c.capacity;
-        EXPECT_EQ(kv::WriteResult6(&p.block, c.text, c.length), 1);
+        EXPECT_EQ(kv::WriteTextResult(&p.block, c.text, c.length), 1);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(p.result)), c.expected);
         EXPECT_EQ(+p.block.resultSize, c.expected.size());
         EXPECT_EQ(p.result[c.capacity], 0x77) << "nothing written past the capacity";

@@ -4,6 +4,7 @@
 // printing prints nothing, as it does with no printer installed.
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
+#include "chart/output/DecimalSetting.h"
 #include "chart/render/RecordingCanvas.h"
 
 namespace kv::chart {
@@ -28,7 +29,7 @@ void ShowAtDestination(Chart& chart) {
     const std::int32_t kind = chart.current.targetKind;
     if (kind == kTargetWindow || kind == kTargetControl) {
         RecordingCanvas canvas(Rect{1, 1, 638, 478}, static_cast<SurfaceKind>(kind));
-        chart.Draw(canvas);
+        chart.Draw(canvas, ReadDecimalSeparatorSetting());
     } else if (kind == kTargetFile) {
         chart.errorCode = kErrorNoDestination;  // no metafile can be written here
     }

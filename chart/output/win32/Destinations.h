@@ -30,7 +30,8 @@ void Detach(Chart& chart);
 // default (1, 1, 638, 478) where the destination gives none (no destination, a file or printer
 // without a rectangle, a chart window that is gone).
 Rect DrawingRectOf(const Chart& chart);
-// Draws the whole chart on dc inside rect, as destination kind `kind`.
+// Draws the whole chart on dc inside rect, as destination kind `kind`, with the decimal
+// separator of the user's settings as they stand now.
 void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind);
 
 }  // namespace kv::chart

@@ -1,11 +1,9 @@
-// The GDI canvas comes first: it settles how <windows.h> and the canvas interface meet.
-#if __has_include("chart/output/win32/GdiCanvas.h")
-#include "chart/output/win32/GdiCanvas.h"
-#define KV_HAVE_GDI_CANVAS 1
-#endif
-
+// Where every drawing of a chart on a device starts: the drawing rectangle of each destination,
+// and the GDI canvas the renderers draw on.
 #include "chart/model/Chart.h"
+#include "chart/output/DecimalSetting.h"
 #include "chart/output/win32/Destinations.h"
+#include "chart/output/win32/GdiCanvas.h"
 
 namespace kv::chart {
 
@@ -54,13 +52,10 @@ Rect DrawingRectOf(const Chart& chart) {
 
 void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind) {
     if (dc == nullptr || rect.IsEmpty()) return;
-#ifdef KV_HAVE_GDI_CANVAS
     GdiCanvas canvas(dc, rect, kind);
-    chart.Draw(canvas);
-#else
-    (void)chart;
-    (void)kind;
-#endif
+    // Every drawing (window, control, printer, BMP and WMF export) starts here: the user's
+    // separator is read once for the whole picture, so its labels never mix two settings.
+    chart.Draw(canvas, ReadDecimalSeparatorSetting());
 }
 
 }  // namespace kv::chart

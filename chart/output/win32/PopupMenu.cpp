@@ -103,7 +103,9 @@ HMENU BuildMenu(MenuNode& node) {
 void ShowPopupMenu(Chart& chart, HWND window, int x, int y) {
     POINT at{x, y};
     ClientToScreen(window, &at);
-    MenuNode& tree = chart.language == 0 ? chart.frenchMenu : chart.englishMenu;
+    // The one language rule: English only for English; this used to show the English menu for
+    // any code but 0.
+    MenuNode& tree = chart.language == kv::Language::English ? chart.englishMenu : chart.frenchMenu;
     HMENU menu = BuildMenu(tree);
     if (menu == nullptr) return;
     // The chosen item comes back later as WM_COMMAND to the window.

@@ -1,22 +1,22 @@
-// "Save as" from the popup menu: the select-file dialog in save mode, then a BMP or a metafile.
+// "Save as" from the popup menu: the file layer's select-file dialog in save mode, then a BMP or
+// a metafile.
 #include "chart/model/Chart.h"
+#include "chart/model/Messages.h"
 #include "chart/model/Registry.h"
-#include "chart/output/SelectFileText.h"
 #include "chart/output/win32/Export.h"
-#include "chart/output/win32/SelectFile.h"
+#include "chart/output/win32/SaveDialogHook.h"
 #include "framework/Messages.h"
 
 namespace kv::chart {
 
 namespace {
 
-constexpr std::uint32_t kSaveTitleMessage = 30;
 constexpr char kSaveFilter[] = "Bitmap (*.bmp)\n*.bmp\nWMF (*.wmf)\n*.wmf\n";
 
 std::string SaveTitle(const Chart& chart) {
     char title[101] = {};
     if (const ChartModule* module = chart.module) {
-        LoadMessage(module->instance, module->messagePath, kSaveTitleMessage, title, sizeof title,
+        LoadMessage(module->instance, module->messagePath, kMsgSaveTitle, title, sizeof title,
                     module->language, module->component.messageSection);
     }
     return title;
@@ -26,17 +26,21 @@ std::string SaveTitle(const Chart& chart) {
 
 void SaveChartAs(Chart& chart) {
     const std::string title = SaveTitle(chart);
-    SelectFileRequest request;
+    fileservices::SelectFileRequest request;
     request.directory = "C:\\";
     request.filter = kSaveFilter;
+    request.fileName = "";
     request.title = title.empty() ? nullptr : title.c_str();
-    request.defaultExt = "BMP";
-    request.flags = kSelectSave;
-    if (!SelectFile(request)) return;
-    if (lstrcmpiA(request.defaultExt.c_str(), "wmf") == 0)
-        ExportMetafile(chart, request.fullPath.c_str());
-    else if (lstrcmpiA(request.defaultExt.c_str(), "bmp") == 0)
-        ExportBitmap(chart, request.fullPath.c_str());
+    request.defaultExtension = "BMP";
+    request.flags = fileservices::kSelectSave;  // neither the hook nor a replace prompt
+    request.hook = ChartDialogHook();
+    const fileservices::SelectFileResult result = fileservices::SelectFile(request);
+    if (!result.chosen) return;
+    const std::string& extension = result.path.extension;
+    if (lstrcmpiA(extension.c_str(), "wmf") == 0)
+        ExportMetafile(chart, result.path.fullPath.c_str());
+    else if (lstrcmpiA(extension.c_str(), "bmp") == 0)
+        ExportBitmap(chart, result.path.fullPath.c_str());
 }
 
 }  // namespace kv::chart

@@ -23,7 +23,8 @@ std::string ItemText(HMENU menu, UINT id) {
 }
 
 bool Checked(Chart& chart, UINT id) {
-    HMENU top = BuildMenu(chart.language == 0 ? chart.frenchMenu : chart.englishMenu);
+    HMENU top =
+        BuildMenu(chart.language == kv::Language::English ? chart.englishMenu : chart.frenchMenu);
     HMENU sub = SubmenuWith(top, id);
     return sub != nullptr && (GetMenuState(sub, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
@@ -51,13 +52,25 @@ TEST_F(PopupMenu, RightButtonOpensTheMenuOfTheCreationLanguageOnlyWhenEnabled) {
         EXPECT_EQ(closer.FirstText(), "&Type de graphe");
     }
     Chart& english = MakeChart("E");
-    english.language = 1;
+    english.language = kv::Language::English;
     english.InitMenus();
     HWND englishWindow = ShowInWindow(english, "Menu");
     MenuCloser closer;
     SendMessageA(englishWindow, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
     EXPECT_TRUE(closer.Opened());
     EXPECT_EQ(closer.FirstText(), "Chart &type");
+}
+
+// One language rule everywhere: a code other than 1 is French, here as in the framework's texts.
+TEST_F(PopupMenu, OnlyLanguageOneShowsTheEnglishMenu) {
+    Chart& chart = MakeChart("X");
+    chart.language = static_cast<kv::Language>(2);
+    chart.InitMenus();
+    HWND window = ShowInWindow(chart, "Menu");
+    MenuCloser closer;
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+    EXPECT_TRUE(closer.Opened());
+    EXPECT_EQ(closer.FirstText(), "&Type de graphe");
 }
 
 TEST_F(PopupMenu, TypeChangeKeepsTextsChecksAndTheWindowLink) {
@@ -178,9 +191,19 @@ TEST_F(PopupMenu, FontDialogChangesTheFontAndItsColour) {
 }
 
 TEST_F(PopupMenu, CommandsOnAWindowWithoutChartDoNothing) {
+    Chart& chart = MakeChart("A", kTypePie);
+    HWND window = ShowInWindow(chart, "Untouched");
+    DialogDriver saveDialog(nullptr, IDCANCEL);
     HandleMenuCommand(owner, kMenuColumn);
     HandleMenuCommand(nullptr, kMenuSaveAs);
-    SUCCEED();
+    PumpMessages();
+    EXPECT_FALSE(saveDialog.Seen()) << "no save dialog without a chart";
+    EXPECT_EQ(ChartOfWindow(owner), nullptr);
+    Chart* after = Find("A");
+    ASSERT_EQ(after, &chart) << "the other chart is neither replaced nor destroyed";
+    EXPECT_EQ(after->Type(), kTypePie);
+    EXPECT_EQ(ChartWindowOf(*after), window);
+    EXPECT_TRUE(IsWindow(window));
 }
 
 }  // namespace

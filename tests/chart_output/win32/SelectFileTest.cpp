@@ -1,10 +1,9 @@
-// The chart's own select-file dialog with its hook (flag 8): template 101 from the resources, the
-// file named in the box selected in the list, the owner told of the selection with message 1624,
-// and a cancel that empties every output.
+// The file layer's select-file dialog with the chart's hook (flag 8): template 101 from the
+// resources, the file named in the box selected in the list, the owner told of the selection with
+// message 1624, and a cancel that chooses nothing.
 #include "OutputFixture.h"
-#include "chart/output/SelectFileText.h"
 #include "chart/output/win32/CommonDialogs.h"
-#include "chart/output/win32/SelectFile.h"
+#include "chart/output/win32/SaveDialogHook.h"
 
 namespace kv::chart::test {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 std::string gReported;
 
 LRESULT CALLBACK RecordingOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kSelectionChangedMessage && lParam != 0)
+    if (message == fileservices::kSelectionChangedMessage && lParam != 0)
         gReported.assign(reinterpret_cast<const char*>(lParam), wParam);
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -55,64 +54,24 @@ TEST_F(SelectFileDialog, HookSelectsTheNamedFileAndTellsTheOwner) {
 
     std::string selected;
     DialogDriver driver([&selected](HWND dialog) { selected = SelectedInList(dialog); }, IDCANCEL);
-    SelectFileRequest request;
-    request.directory = folder;
+    fileservices::SelectFileRequest request;
+    request.directory = folder.c_str();
     request.filter = "All\n*.*\n";
     request.fileName = "BETA";
-    request.defaultExt = "wmf";
-    request.flags = kSelectHook | kSelectNoDirCheck;
-    EXPECT_FALSE(SelectFile(request));
+    request.defaultExtension = "wmf";
+    request.flags = fileservices::kSelectHook | fileservices::kSelectNoDirectoryCheck;
+    request.hook = ChartDialogHook();
+    const fileservices::SelectFileResult result = fileservices::SelectFile(request);
+    EXPECT_FALSE(result.chosen);
+    EXPECT_EQ(result.dialogError, 0u);  // cancelled, not failed: template 101 was found
     EXPECT_TRUE(driver.Seen());
     EXPECT_EQ(selected.substr(0, 4), "beta") << selected;
     const std::string tail = "beta.wmf";
     EXPECT_TRUE(gReported.size() >= tail.size() &&
                 gReported.compare(gReported.size() - tail.size(), tail.size(), tail) == 0)
         << gReported;
-    // Cancelled: every output is emptied.
-    EXPECT_EQ(request.fullPath, "");
-    EXPECT_EQ(request.fileName, "");
-    EXPECT_EQ(request.directory, "");
-    EXPECT_EQ(request.defaultExt, "");
+    EXPECT_EQ(result.path.fullPath, "");
     DestroyWindow(recorder);
-}
-
-TEST_F(SelectFileDialog, TextsTooLongForTheDialogAreNotHandedToIt) {
-    const std::string folder = OutputFile("pick");
-    CreateDirectoryA(folder.c_str(), nullptr);
-    DialogDriver driver([](HWND) {}, IDOK);
-    SelectFileRequest request;
-    request.directory = folder + "\\" + std::string(1000, 'd');
-    request.filter = "All\n*\n";
-    request.fileName = "long";
-    request.defaultExt = std::string(1000, 'x');
-    request.flags = kSelectSave | kSelectNoDirCheck;
-    // Were the directory or the extension handed over, the dialog would overrun its own buffers.
-    const bool chosen = SelectFile(request);
-    EXPECT_TRUE(driver.Seen());
-    EXPECT_TRUE(chosen);
-    EXPECT_LT(request.fullPath.size(), 260u);
-}
-
-TEST_F(SelectFileDialog, ChosenFileFillsTheOutputs) {
-    const std::string folder = OutputFile("pick");
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string path = folder + "\\report.txt";
-    DialogDriver driver(
-        [path](HWND dialog) {
-            if (!SetDlgItemTextA(dialog, 1152, path.c_str()))
-                SetDlgItemTextA(dialog, 1148, path.c_str());
-        },
-        IDOK);
-    SelectFileRequest request;
-    request.directory = folder;
-    request.filter = "Texts\n*.txt\n";
-    request.defaultExt = "txt";
-    request.flags = kSelectSave | kSelectPathJoinExt;
-    ASSERT_TRUE(SelectFile(request));
-    EXPECT_EQ(request.fullPath, path);
-    EXPECT_EQ(request.directory, folder);
-    EXPECT_EQ(request.fileName, "report");
-    EXPECT_EQ(request.defaultExt, "txt");
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ std::int32_t KV_STDCALL TST_bAjoute(_stKRPARAM* param) {
     return kv::GuardCommand(param, [&] {
         if (!HasSyntax(param, 1)) return false;
         kvtest::Count(param);
-        kv::WriteResult3(param,
-                         static_cast<std::int16_t>(kv::ArgInt(param, 1) + kv::ArgInt(param, 2)));
+        kv::WriteWordResult(param,
+                            static_cast<std::int16_t>(kv::ArgInt(param, 1) + kv::ArgInt(param, 2)));
         return true;
     });
 }
@@ -99,7 +99,7 @@ std::int32_t KV_STDCALL TST_bEcho(_stKRPARAM* param) {
     return kv::GuardCommand(param, [&] {
         if (!HasSyntax(param, 1)) return false;
         kv::MarkArgumentChanged(param, 1);
-        kv::WriteResult6(param, kv::ArgText(param, 1), -1);
+        kv::WriteTextResult(param, kv::ArgText(param, 1), -1);
         return true;
     });
 }
@@ -117,7 +117,7 @@ std::int32_t KV_STDCALL TST_bEchoue(_stKRPARAM* param) {
 std::int32_t KV_STDCALL TST_bReel(_stKRPARAM* param) {
     return kv::GuardCommand(param, [&] {
         if (!HasSyntax(param, 1)) return false;
-        kv::WriteResult3(param, static_cast<std::int16_t>(std::lround(kv::ArgReal(param, 1))));
+        kv::WriteWordResult(param, static_cast<std::int16_t>(std::lround(kv::ArgReal(param, 1))));
         return true;
     });
 }
@@ -128,7 +128,7 @@ std::int32_t KV_STDCALL TST_bCree(_stKRPARAM* param) {
         if (!HasSyntax(param, 2)) return false;
         std::size_t length = std::strlen(kv::ArgText(param, 1));
         if (param->syntax == 1) length += std::strlen(kv::ArgText(param, 2));
-        kv::WriteResult3(param, static_cast<std::int16_t>(length));
+        kv::WriteWordResult(param, static_cast<std::int16_t>(length));
         return true;
     });
 }
@@ -141,7 +141,7 @@ std::int32_t KV_STDCALL TST_bChamp(_stKRPARAM* param) {
         std::memcpy(words, param->arguments[1], sizeof words);
         char text[40];
         std::snprintf(text, sizeof text, "%x %x %x", words[0], words[1], words[2]);
-        kv::WriteResult6(param, text, -1);
+        kv::WriteTextResult(param, text, -1);
         return true;
     });
 }

@@ -4,9 +4,9 @@
 // Wine, as much as drawing a whole line chart). Every NT system keeps the profile's [intl] section
 // in the user's "Control Panel\International" key, so the value read is kept and read again only
 // after a change notification on that key. Where the key cannot be watched, every call reads.
-#include "chart/render/DecimalSetting.h"
+#include "chart/output/DecimalSetting.h"
 
-#include "platform/win32/KvWindows.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart {
 
@@ -20,35 +20,26 @@ char ReadProfile() {
 
 class WatchedSeparator {
 public:
-    WatchedSeparator() {
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_NOTIFY,
-                          &key_) != ERROR_SUCCESS) {
-            key_ = nullptr;
-            return;
-        }
-        changed_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    WatchedSeparator()
+        : key_(platform::OpenRegistryKey(HKEY_CURRENT_USER, "Control Panel\\International",
+                                         KEY_NOTIFY)) {
+        if (key_) changed_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     }
-    ~WatchedSeparator() {
-        if (changed_ != nullptr) CloseHandle(changed_);
-        if (key_ != nullptr) RegCloseKey(key_);
-    }
-    WatchedSeparator(const WatchedSeparator&) = delete;
-    WatchedSeparator& operator=(const WatchedSeparator&) = delete;
 
     char Read() {
-        if (changed_ == nullptr) return ReadProfile();
-        if (!armed_ || WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0) {
+        if (!changed_) return ReadProfile();
+        if (!armed_ || WaitForSingleObject(changed_.get(), 0) == WAIT_OBJECT_0) {
             // Armed before reading, so a change made while reading is not missed.
-            armed_ = RegNotifyChangeKeyValue(key_, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed_,
-                                             TRUE) == ERROR_SUCCESS;
+            armed_ = RegNotifyChangeKeyValue(key_.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET,
+                                             changed_.get(), TRUE) == ERROR_SUCCESS;
             separator_ = ReadProfile();
         }
         return separator_;
     }
 
 private:
-    HKEY key_ = nullptr;
-    HANDLE changed_ = nullptr;
+    platform::RegistryKey key_;
+    platform::KernelHandle changed_;
     bool armed_ = false;
     char separator_ = '.';
 };
@@ -56,7 +47,7 @@ private:
 }  // namespace
 
 char ReadDecimalSeparatorSetting() {
-    // Drawing is single-threaded, as for the separator scope that calls this.
+    // Drawing is single-threaded, so one watcher serves every drawing.
     static WatchedSeparator separator;
     return separator.Read();
 }

@@ -1,0 +1,9 @@
+// The platform's decimal separator setting as it stands at the call (posix/ and win32/). Read once
+// where a drawing starts (window, control, print, export) and passed to Chart::Draw.
+#pragma once
+
+namespace kv::chart {
+
+char ReadDecimalSeparatorSetting();
+
+}  // namespace kv::chart

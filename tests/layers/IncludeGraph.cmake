@@ -1,0 +1,48 @@
+# The include graph's rules, checked over the source tree at ROOT:
+#   - no file outside platform/ includes <windows.h>;
+#   - nothing in chart/model includes chart/render (the model holds the value types);
+#   - chart/render holds no platform folder and includes no platform header.
+# Prints every breach and fails when there is one. Run as: cmake -DROOT=<tree> -P IncludeGraph.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT not set")
+endif()
+
+set(breaches "")
+
+# Adds "<file> <what>" to the breaches when the file has an include line naming `pattern`.
+function(flag_includes file pattern what)
+  file(STRINGS "${ROOT}/${file}" found REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${pattern}")
+  if(found)
+    list(APPEND breaches "${file} ${what}")
+    set(breaches "${breaches}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${ROOT}" LIST_DIRECTORIES false
+  "${ROOT}/*.h" "${ROOT}/*.hpp" "${ROOT}/*.c" "${ROOT}/*.cpp" "${ROOT}/*.rc" "${ROOT}/*.def")
+foreach(file IN LISTS sources)
+  # Build trees, packaging output and this check's own sample trees are not the source.
+  if(file MATCHES "^(build|out)/" OR file MATCHES "^tests/layers/")
+    continue()
+  endif()
+  if(NOT file MATCHES "^platform/")
+    flag_includes("${file}" "[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\.[Hh][>\"]"
+                  "includes <windows.h> outside platform/")
+  endif()
+  if(file MATCHES "^chart/model/")
+    flag_includes("${file}" "chart/render/" "(chart/model) includes chart/render")
+  endif()
+  if(file MATCHES "^chart/render/")
+    if(file MATCHES "^chart/render/(.*/)?(win32|posix|platform)/")
+      list(APPEND breaches "${file} is platform code under chart/render")
+    endif()
+    flag_includes("${file}" "(platform/|KvWindows\\.h|[Ww]indows\\.h)"
+                  "(chart/render) includes a platform header")
+  endif()
+endforeach()
+
+if(breaches)
+  list(JOIN breaches "\n  " text)
+  message(FATAL_ERROR "include graph: ${text}")
+endif()
+message(STATUS "include graph: one-way")

@@ -1,0 +1,2 @@
+// A model header that reaches up into the renderer.
+#include "chart/render/Canvas.h"

@@ -1,0 +1,2 @@
+// The one door: allowed here.
+#include <windows.h>
