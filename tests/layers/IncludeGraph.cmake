@@ -1,13 +1,25 @@
 # The include graph's rules, checked over the source tree at ROOT:
 #   - no file outside platform/ includes <windows.h>;
 #   - nothing in chart/model includes chart/render (the model holds the value types);
-#   - chart/render holds no platform folder and includes no platform header.
+#   - chart/render holds no platform folder and includes no platform header;
+#   - no subsystem includes one on its own floor or above it: platform is the ground floor, then
+#     the converter and the file layer, then the framework, then the chart, the Java bridge and
+#     kvhost.
 # Prints every breach and fails when there is one. Run as: cmake -DROOT=<tree> -P IncludeGraph.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
 
 set(breaches "")
+
+set(floor_platform 0)
+set(floor_converter 1)
+set(floor_fileservices 1)
+set(floor_framework 2)
+set(floor_chart 3)
+set(floor_java 3)
+set(floor_host 3)
+set(subsystems platform converter fileservices framework chart java host)
 
 # Adds "<file> <what>" to the breaches when the file has an include line naming `pattern`.
 function(flag_includes file pattern what)
@@ -28,6 +40,14 @@ foreach(file IN LISTS sources)
   if(NOT file MATCHES "^platform/")
     flag_includes("${file}" "[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\.[Hh][>\"]"
                   "includes <windows.h> outside platform/")
+  endif()
+  string(REGEX MATCH "^[a-z]+" own "${file}")
+  if(DEFINED floor_${own})
+    foreach(other IN LISTS subsystems)
+      if(NOT other STREQUAL own AND NOT floor_${other} LESS floor_${own})
+        flag_includes("${file}" "${other}/" "(${own}) includes ${other}, not a floor below it")
+      endif()
+    endforeach()
   endif()
   if(file MATCHES "^chart/model/")
     flag_includes("${file}" "chart/render/" "(chart/model) includes chart/render")
