@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make test: installs what is missing, builds both targets and runs all their tests.
 # Fails when either target fails; both always run. On a kernel without 32-bit emulation Wine
-# cannot start: the win32 target is then built but its tests are reported as NOT RUN.
+# cannot start: the win32 target is then built, its DLLs' export tables are checked by the native
+# checker, and its tests are reported as NOT RUN.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -17,7 +18,9 @@ if cmake --preset win32 >/dev/null && cmake --build --preset win32; then
   scripts/run-win32-tests.sh build/win32
   case $? in
     0) ;;
-    77) win32=2 ;; # built, but this machine cannot start Wine: the reason is printed above
+    # Built, but this machine cannot start Wine (the reason is printed above): what can be
+    # checked without running it still is.
+    77) if scripts/win32-static-checks.sh build/win32 build/native; then win32=2; else win32=1; fi ;;
     *) win32=1 ;;
   esac
 else
@@ -26,7 +29,7 @@ fi
 
 case $win32 in
   0) win32_result=passed ;;
-  2) win32_result="built, tests NOT RUN (this machine cannot start Wine, see above)" ;;
+  2) win32_result="built, export tables checked, tests NOT RUN (this machine cannot start Wine, see above)" ;;
   *) win32_result=FAILED ;;
 esac
 echo "make test: native $([ $native = 0 ] && echo passed || echo FAILED), win32 $win32_result"
