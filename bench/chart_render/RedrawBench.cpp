@@ -21,6 +21,7 @@
 #include "chart/output/win32/GdiCanvas.h"
 #include "chart/render/Format.h"
 #include "chart/render/RecordingCanvas.h"
+#include "platform/win32/Dib.h"
 #include "platform/win32/KvWindows.h"
 
 using namespace kv::chart;
@@ -166,15 +167,9 @@ void CompareSeparator(int rounds) {
 
 int main() {
     HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
+    std::uint32_t* bits = nullptr;
+    const kv::platform::GdiObject<HBITMAP> bitmap = kv::platform::NewDib32(kWidth, kHeight, &bits);
+    HGDIOBJ previous = SelectObject(dc, bitmap.get());
 
     auto line = LineChart10x100();
     auto scatter = Scatter1000();
@@ -183,7 +178,6 @@ int main() {
     CompareSeparator(100);
 
     SelectObject(dc, previous);
-    DeleteObject(bitmap);
     DeleteDC(dc);
     return 0;
 }

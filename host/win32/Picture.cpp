@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/win32/Dib.h"
+
 namespace kvhost {
 namespace {
 
@@ -26,20 +28,6 @@ Picture CopyFrom(HDC source, int x, int y, int width, int height) {
     return copy.Read();
 }
 
-HBITMAP NewDib(HDC dc, int width, int height, std::uint32_t** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* memory = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-    *bits = static_cast<std::uint32_t*>(memory);
-    return bitmap;
-}
-
 }  // namespace
 
 COLORREF Picture::At(int x, int y) const {
@@ -52,7 +40,7 @@ Canvas32::Canvas32(int width, int height)
     : width_(width),
       height_(height),
       dc_(CreateCompatibleDC(nullptr)),
-      bitmap_(NewDib(dc_.get(), width, height, &bits_)),
+      bitmap_(kv::platform::NewDib32(width, height, &bits_)),
       selected_(dc_.get(), bitmap_.get()) {
     Clear();
 }

@@ -17,6 +17,7 @@
 #include "chart/render/AxisLayout.h"
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
+#include "platform/win32/Dib.h"
 #include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
@@ -30,21 +31,12 @@ const Rect kArea{1, 1, kWidth - 1, kHeight - 1};
 class Bitmap {
 public:
     Bitmap() : dc_(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                                   nullptr, 0);
-        previous_ = SelectObject(dc_, bitmap_);
+        bitmap_ = kv::platform::NewDib32(kWidth, kHeight, &bits_);
+        previous_ = SelectObject(dc_, bitmap_.get());
         PatBlt(dc_, 0, 0, kWidth, kHeight, WHITENESS);
     }
     ~Bitmap() {
         SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
         DeleteDC(dc_);
     }
     Bitmap(const Bitmap&) = delete;
@@ -102,7 +94,7 @@ public:
 
 private:
     HDC dc_;
-    HBITMAP bitmap_ = nullptr;
+    kv::platform::GdiObject<HBITMAP> bitmap_;
     HGDIOBJ previous_ = nullptr;
     std::uint32_t* bits_ = nullptr;
 };
