@@ -51,26 +51,26 @@ TEST_F(PopupMenu, RightButtonOpensTheMenuOfTheCreationLanguageOnlyWhenEnabled) {
         EXPECT_TRUE(closer.Opened());
         EXPECT_EQ(closer.FirstText(), "&Type de graphe");
     }
-    Chart& english = MakeChart("E");
-    english.language = kv::Language::English;
-    english.InitMenus();
-    HWND englishWindow = ShowInWindow(english, "Menu");
-    MenuCloser closer;
-    SendMessageA(englishWindow, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
-    EXPECT_TRUE(closer.Opened());
-    EXPECT_EQ(closer.FirstText(), "Chart &type");
 }
 
 // One language rule everywhere: a code other than 1 is French, here as in the framework's texts.
 TEST_F(PopupMenu, OnlyLanguageOneShowsTheEnglishMenu) {
-    Chart& chart = MakeChart("X");
-    chart.language = static_cast<kv::Language>(2);
-    chart.InitMenus();
-    HWND window = ShowInWindow(chart, "Menu");
-    MenuCloser closer;
-    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
-    EXPECT_TRUE(closer.Opened());
-    EXPECT_EQ(closer.FirstText(), "&Type de graphe");
+    const struct {
+        const char* name;
+        kv::Language language;
+        const char* firstText;
+    } cases[] = {{"E", kv::Language::English, "Chart &type"},
+                 {"X", static_cast<kv::Language>(2), "&Type de graphe"}};
+    for (const auto& test : cases) {
+        Chart& chart = MakeChart(test.name);
+        chart.language = test.language;
+        chart.InitMenus();
+        HWND window = ShowInWindow(chart, "Menu");
+        MenuCloser closer;
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+        EXPECT_TRUE(closer.Opened()) << test.name;
+        EXPECT_EQ(closer.FirstText(), test.firstText);
+    }
 }
 
 TEST_F(PopupMenu, TypeChangeKeepsTextsChecksAndTheWindowLink) {
