@@ -1,19 +1,30 @@
-# win32: FreeImage and its codec libraries, built by scripts/cross-libs.sh from Debian's source
-# packages into the build tree the first time the tree is configured (and again only when a
-# package version or the recipe changes). Gives the target kv_freeimage.
-option(KV_CROSS_LIBS "Build FreeImage and its codecs for win32 (pixoran.exe)" ON)
+# Windows: FreeImage and its codec libraries, built by scripts/cross-libs.sh from Debian's source
+# packages the first time a tree of that architecture is configured on this machine (and again
+# only when a package version or the recipe changes). They are kept in a cache outside the build
+# tree, one folder per architecture, so that a fresh clone does not build them again. Gives the
+# target kv_freeimage.
+option(KV_CROSS_LIBS "Build FreeImage and its codecs for Windows (pixoran.exe)" ON)
 if(NOT KV_CROSS_LIBS)
   return()
 endif()
 
-set(KV_CROSS_LIBS_DIR ${CMAKE_BINARY_DIR}/cross-libs)
+if(DEFINED ENV{KV_CROSS_LIBS_CACHE})
+  set(cache_default $ENV{KV_CROSS_LIBS_CACHE})
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(cache_default $ENV{XDG_CACHE_HOME}/kv-cross-libs)
+else()
+  set(cache_default $ENV{HOME}/.cache/kv-cross-libs)
+endif()
+set(KV_CROSS_LIBS_CACHE ${cache_default} CACHE PATH "Where the cross-built libraries are kept")
+set(KV_CROSS_LIBS_DIR ${KV_CROSS_LIBS_CACHE}/${KV_MINGW_TRIPLE})
 # The script's progress lines go to standard output; its one line of failure, naming the package
 # and its log, goes straight to standard error, where CMake's own wrapping cannot split it.
 execute_process(
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/cross-libs.sh ${KV_CROSS_LIBS_DIR} ${CMAKE_TOOLCHAIN_FILE}
+          ${KV_MINGW_TRIPLE}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "no FreeImage for win32 (the cross-libs line above says why)")
+  message(FATAL_ERROR "no FreeImage for ${KV_MINGW_TRIPLE} (the cross-libs line above says why)")
 endif()
 
 set(prefix ${KV_CROSS_LIBS_DIR}/prefix)

@@ -1,5 +1,7 @@
-# win32 release: a version resource in every program and DLL that ships, and the archive
-# out/dist/<name>-<version>-win32.zip (target dist, part of the build).
+# Windows release: a version resource in every program and DLL that ships, and the archive
+# out/dist/<name>-<version>-<win32|win64>.zip (target dist, part of the build). The components
+# ship for 32-bit Windows only, since their host runtime is 32-bit; the win64 archive holds
+# pixoran.exe alone.
 
 # Version resource for <target>, with the project's version.
 function(kv_add_version_resource target description)
@@ -23,13 +25,15 @@ function(kv_add_version_resource target description)
 endfunction()
 
 # What the archive holds, with each file's description.
-set(kv_shipped
-  pixoran "pixoran image converter"
-  KV553GRF "KV553GRF chart component"
-  KV551FIC "KV551FIC file services"
-  KV551JAV "KV551JAV Java-call component"
-  javai "Java runtime bridge for KV551JAV"
-  kvhost "Host runtime stand-in for trying the components")
+set(kv_shipped pixoran "pixoran image converter")
+if(KV_WINE_ARCH STREQUAL "win32")
+  list(APPEND kv_shipped
+    KV553GRF "KV553GRF chart component"
+    KV551FIC "KV551FIC file services"
+    KV551JAV "KV551JAV Java-call component"
+    javai "Java runtime bridge for KV551JAV"
+    kvhost "Host runtime stand-in for trying the components")
+endif()
 set(kv_shipped_files)
 set(kv_shipped_targets)
 while(kv_shipped)
@@ -43,10 +47,12 @@ while(kv_shipped)
   list(APPEND kv_shipped_targets ${target})
 endwhile()
 
-set(KV_DIST_ARCHIVE ${PROJECT_SOURCE_DIR}/out/dist/${PROJECT_NAME}-${PROJECT_VERSION}-win32.zip)
+set(KV_DIST_ARCHIVE
+  ${PROJECT_SOURCE_DIR}/out/dist/${PROJECT_NAME}-${PROJECT_VERSION}-${KV_WINE_ARCH}.zip)
 add_custom_command(
   OUTPUT ${KV_DIST_ARCHIVE}
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/dist.sh ${KV_DIST_ARCHIVE} ${CMAKE_BINARY_DIR}/dist
+          ${CMAKE_STRIP}
           ${PROJECT_SOURCE_DIR}/dist/README.txt ${KV_CROSS_LICENCES_DIR} ${kv_shipped_files}
   DEPENDS ${kv_shipped_targets} ${PROJECT_SOURCE_DIR}/scripts/dist.sh
           ${PROJECT_SOURCE_DIR}/dist/README.txt

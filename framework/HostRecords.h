@@ -1,9 +1,11 @@
 // The records that cross between the host 4GL runtime and a component, declared once.
 //
 // The host reads and writes these by byte offset, so every record is byte-packed with
-// fixed-width fields, and on 32-bit builds every offset the host relies on is pinned below. On
-// the 64-bit native build pointer fields widen; that layout only serves native tests and the
-// native Java component, which are never loaded by the real host.
+// fixed-width fields, and every offset the host relies on is pinned below. The 32-bit layout is
+// the host's contract. On 64-bit builds (the win64 twin, whose Windows tests run where 32-bit code
+// cannot, and the native build) the fields that hold an address or a handle widen to 8 bytes,
+// and so do the host values that hold one (KvHostWord, DLL_bCommande's value); that layout only
+// serves those builds' tests and the native Java component, which the real host never loads.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,11 @@
 #include "platform/Export.h"
 
 #define KV_32BIT_LAYOUT (UINTPTR_MAX == 0xFFFFFFFFu)
+
+// A host value that holds an address or a handle, such as the words of a window or control
+// record (window, device context): 32 bits on win32, where the host's records are the contract,
+// and pointer-sized on 64-bit builds, where handles and addresses are.
+using KvHostWord = std::uintptr_t;
 
 // An instance handle: the HINSTANCE of the component's library on win32. On the native build a
 // component's "instance" is the address of its native message table (framework/Messages.h).
@@ -223,6 +230,69 @@ static_assert(sizeof(_stMODTABLE) == 6);
 static_assert(offsetof(_stVERSIONREC, kind) == 4);
 static_assert(offsetof(_stVERSIONREC, values) == 5);
 static_assert(sizeof(_stVERSIONREC) == 11);
+#else
+// 64-bit builds (the win64 twin and the native build): the same records, fields and order, with
+// every address and handle 8 bytes wide; nothing else moves but what follows a wider field.
+static_assert(offsetof(_stKRPARAM, syntax) == 2);
+static_assert(offsetof(_stKRPARAM, argumentCount) == 4);
+static_assert(offsetof(_stKRPARAM, arguments) == 6);
+static_assert(offsetof(_stKRPARAM, sharedWord) == 22);
+static_assert(offsetof(_stKRPARAM, resultType) == 30);
+static_assert(offsetof(_stKRPARAM, result) == 31);
+static_assert(offsetof(_stKRPARAM, capacity) == 39);
+static_assert(offsetof(_stKRPARAM, resultSize) == 43);
+static_assert(offsetof(_stKRPARAM, flags) == 47);
+static_assert(offsetof(_stKRPARAM, errorNumber) == 55);
+static_assert(offsetof(_stKRPARAM, module) == 69);
+static_assert(offsetof(_stKRPARAM, instance) == 91);
+static_assert(offsetof(_stKRPARAM, error) == 99);
+static_assert(sizeof(_stKRPARAM) == 156);
+
+static_assert(sizeof(_stERRENTRY) == 10);
+static_assert(offsetof(_stERRBLOCK, count) == 2);
+static_assert(offsetof(_stERRBLOCK, number) == 4);
+static_assert(offsetof(_stERRBLOCK, list) == 8);
+static_assert(sizeof(_stERRBLOCK) == 16);
+
+static_assert(offsetof(_stCOMMAND, syntaxes) == 1);
+static_assert(offsetof(_stCOMMAND, nameFrench) == 9);
+static_assert(offsetof(_stCOMMAND, nameEnglish) == 17);
+static_assert(offsetof(_stCOMMAND, function) == 25);
+static_assert(offsetof(_stCOMMAND, flags) == 33);
+static_assert(sizeof(_stCOMMAND) == 35);
+
+static_assert(offsetof(_stSYNTAX, resultType) == 1);
+static_assert(offsetof(_stSYNTAX, arguments) == 2);
+static_assert(offsetof(_stSYNTAX, end) == 62);
+static_assert(sizeof(_stSYNTAX) == 63);
+
+static_assert(offsetof(_stCONSTANT, nameEnglish) == 8);
+static_assert(offsetof(_stCONSTANT, type) == 16);
+static_assert(offsetof(_stCONSTANT, value) == 17);
+static_assert(sizeof(_stCONSTANT) == 21);
+
+static_assert(offsetof(_stINFO, commandCount) == 4);
+static_assert(offsetof(_stINFO, commands) == 6);
+static_assert(offsetof(_stINFO, constantCount) == 24);
+static_assert(offsetof(_stINFO, constants) == 26);
+static_assert(offsetof(_stINFO, messageSection) == 60);
+static_assert(offsetof(_stINFO, traceName) == 62);
+static_assert(offsetof(_stINFO, traceEnd) == 82);
+static_assert(sizeof(_stINFO) == 83);
+
+static_assert(offsetof(_stTEXTREQ, language) == 2);
+static_assert(offsetof(_stTEXTREQ, size) == 4);
+static_assert(offsetof(_stTEXTREQ, buffer) == 6);
+static_assert(offsetof(_stTEXTREQ, result) == 14);
+static_assert(sizeof(_stTEXTREQ) == 16);
+
+static_assert(sizeof(_stMODENTRY) == 22);
+static_assert(offsetof(_stMODTABLE, count) == 8);
+static_assert(sizeof(_stMODTABLE) == 10);
+
+static_assert(offsetof(_stVERSIONREC, kind) == 8);
+static_assert(offsetof(_stVERSIONREC, values) == 9);
+static_assert(sizeof(_stVERSIONREC) == 15);
 #endif
 
 // Descriptors are built at compile time: MakeSyntax(kTypeNone, {kTypeName, kTypeInt32}).

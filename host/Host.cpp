@@ -21,8 +21,8 @@ constexpr int kControlHeight = 300;
 
 // What fills a control reference: words 1 and 2 of the record.
 struct ControlWords {
-    std::uint32_t deviceContext = 0;
-    std::uint32_t window = 0;
+    KvHostWord deviceContext = 0;
+    KvHostWord window = 0;
 };
 
 // Value storage for one call: the slots point into it, so it never moves once filled.
@@ -60,7 +60,8 @@ private:
         std::string text;
         std::int32_t integer = 0;
         double real = 0.0;
-        std::uint32_t control[6] = {};  // words 1 and 2: device context and window
+        // A control record (words 1 and 2: device context and window), or a window record (word 1)
+        KvHostWord control[6] = {};
     };
 
     static void Fill(Value& value, const Token& token, std::uint8_t type, std::int32_t word,
@@ -72,6 +73,8 @@ private:
         if (type == kTypeControl) {
             value.control[0] = control.deviceContext;
             value.control[1] = control.window;
+        } else if (type == kTypeWindow) {
+            value.control[0] = static_cast<KvHostWord>(integer);
         }
     }
 
@@ -83,6 +86,7 @@ private:
             case kTypeReal:
                 return &value.real;
             case kTypeControl:
+            case kTypeWindow:
                 return value.control;
             default:
                 return &value.integer;

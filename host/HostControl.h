@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/HostRecords.h"
+
 namespace kvhost {
 
 class HostControl {
@@ -20,8 +22,8 @@ public:
     bool Show(int width, int height);
     // The words 1 and 2 of a control reference: the picture's device context and the control's
     // window (0 and 0 until Show, and always natively).
-    std::uint32_t DeviceContextWord() const;
-    std::uint32_t WindowWord() const;
+    KvHostWord DeviceContextWord() const;
+    KvHostWord WindowWord() const;
 
 private:
     struct Parts;

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Builds the codec libraries and FreeImage for 32-bit Windows from Debian's source packages, as
-# static libraries, into <dir>/prefix. Called by CMake when the win32 tree is configured.
+# Builds the codec libraries and FreeImage for Windows (32- or 64-bit) from Debian's source
+# packages, as static libraries, into <dir>/prefix. Called by CMake when a Windows tree is
+# configured.
 #
-#   cross-libs.sh <dir> <toolchain file>
+#   cross-libs.sh <dir> <toolchain file> <mingw triple>
 #
-# Each package is fetched with `apt-get source` (Debian's own patches applied) and built once: a
-# stamp holds the package version and the recipe's checksum, and a package is built again only
-# when either changes or a library it links has been rebuilt. On failure the last line on
-# standard error names the package, and the stamp stays missing so the next run starts over.
+# <dir> lives outside the build tree (one per architecture), so a fresh clone on the same machine
+# finds the libraries already built. Each package is fetched with `apt-get source` (Debian's own
+# patches applied) and built once: a stamp holds the package version, the architecture and the
+# recipe's checksum, and a package is built again only when one of them changes or a library it
+# links has been rebuilt. On failure the last line on standard error names the package, and the
+# stamp stays missing so the next run starts over. Two configures of the same architecture at
+# once take turns.
 set -euo pipefail
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
 toolchain=$(realpath "$2")
+triple=$3
 here=$(cd "$(dirname "$0")" && pwd)
 recipes="$here/../cmake/cross-libs"
 prefix="$dir/prefix"
-mingw=/usr/i686-w64-mingw32
+mingw=/usr/$triple
 jobs=$(nproc)
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/licences" "$dir/stamps" "$dir/logs"
+exec 9>"$dir/.lock"
+flock 9
 
 fail() {
   echo "cross-libs: $*" >&2
@@ -103,21 +110,21 @@ package() {
   version=$(source_version "$spec") ||
     fail "no source package for $package ('apt-get source $spec' finds none; scripts/install-deps.sh adds the deb-src entry)"
   # shellcheck disable=SC2086 # lists of names without blanks
-  key="$version $(cat "$0" $recipe | md5sum | cut -c1-12)"
+  key="$version $triple $(cat "$0" $recipe | md5sum | cut -c1-12)"
   for dependency in $dependencies; do key="$key $(cat "$dir/stamps/$dependency")"; done
   stamp="$dir/stamps/$package"
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && return 0
   rm -f "$stamp"
   log="$dir/logs/$package.log"
   : >"$log"
-  echo "cross-libs: building $package $version for win32 (log: $log)"
+  echo "cross-libs: building $package $version for $triple (log: $log)"
   work="$dir/src/$package"
   src=$(fetch "$spec" "$work" "$log") && [ -n "$src" ] ||
     fail "could not fetch the source of $package $version (see $log)"
   # In the background, so that the first failing step of the recipe ends it (errexit does not
   # apply inside a function that is the left side of ||).
   "$builder" "$src" "$dir/build/$package" >>"$log" 2>&1 &
-  wait $! || fail "building $package $version for win32 failed (see $log)"
+  wait $! || fail "building $package $version for $triple failed (see $log)"
   rm -rf "$work" "$dir/build/$package"
   echo "$key" >"$stamp"
 }

@@ -56,27 +56,27 @@ demo_pixoran() {
     echo "</div><h3>PNG, 50 %</h3><div class=row>"
     for f in "$dir"/png50/*; do figure "pixoran/png50/$(basename "$f")" "$(basename "$f"): $(identify-im6.q16 -format '%wx%h %[channels]' "$f")"; done
     echo "</div>"
-    demo_pixoran_win32 "$dir"
+    demo_pixoran_windows "$dir"
   } >"$out/section-pixoran.html"
   sections+=("$out/section-pixoran.html")
 }
 
 # The same two conversions by pixoran.exe under Wine, compared with the native program's: the
 # same lines (separators aside), PNG files byte for byte, JPEG files pixel for pixel.
-demo_pixoran_win32() {
-  local dir=$1 exe="$win32/bin/pixoran.exe" verdict same=0 differ=0
+demo_pixoran_windows() {
+  local dir=$1 exe="$windows/bin/pixoran.exe" verdict same=0 differ=0
   [ -f "$exe" ] || { echo "<p>pixoran.exe was not built.</p>"; return; }
   [ "${wine_ok:-1}" = 1 ] || { echo "<p>pixoran.exe was built but not run: $(html_escape <"$out/no-wine.txt")</p>"; return; }
-  say "pixoran: the same conversions by pixoran.exe under Wine" >&2
-  (cd "$dir" && mkdir -p win32/jpeg150 win32/png50 &&
-    wine "$exe" /s:photos /d:win32\\jpeg150 /x:jpg /m:hr /h:150 &&
-    wine "$exe" /s:photos /d:win32\\png50 /x:png /m:r /r:0.5 /suf:_half) 2>/dev/null |
-    tr -d '\r' >"$dir/pixoran-win32.log"
-  echo "<h3>pixoran.exe under Wine on the same photos</h3>"
-  pre "$dir/pixoran-win32.log"
+  say "pixoran: the same conversions by pixoran.exe ($windows_label) under Wine" >&2
+  (cd "$dir" && mkdir -p windows/jpeg150 windows/png50 &&
+    wine "$exe" /s:photos /d:windows\\jpeg150 /x:jpg /m:hr /h:150 &&
+    wine "$exe" /s:photos /d:windows\\png50 /x:png /m:r /r:0.5 /suf:_half) 2>/dev/null |
+    tr -d '\r' >"$dir/pixoran-windows.log"
+  echo "<h3>pixoran.exe ($windows_label build) under Wine on the same photos</h3>"
+  pre "$dir/pixoran-windows.log"
   echo "<table><tr><th>file</th><th>native against pixoran.exe</th></tr>"
   for f in "$dir"/jpeg150/* "$dir"/png50/*; do
-    local rel=${f#"$dir"/} twin="$dir/win32/${f#"$dir"/}"
+    local rel=${f#"$dir"/} twin="$dir/windows/${f#"$dir"/}"
     if [ ! -f "$twin" ]; then
       verdict="missing"
     elif cmp -s "$f" "$twin"; then
@@ -92,7 +92,7 @@ demo_pixoran_win32() {
   echo "</table>"
   # The lines differ only by the separator (a backslash on Windows) and the order of a folder's
   # entries.
-  if diff <(tr '\\' / <"$dir/pixoran-win32.log" | sed 's|win32/||' | sort) \
+  if diff <(tr '\\' / <"$dir/pixoran-windows.log" | sed 's|windows/||' | sort) \
     <(grep -v '^\$\|^$' "$dir/pixoran.log" | sort) >"$dir/lines.diff"; then
     echo "<p>Progress lines: the same as the native program's, separators and order aside.</p>"
   else
@@ -104,10 +104,11 @@ demo_pixoran_win32() {
 
 # --- charts ------------------------------------------------------------------------------------
 
-# kvhost_win32 <script> [kvhost options]: runs a chart script with KV553GRF.dll under Wine.
-kvhost_win32() {
+# kvhost_windows <script> [kvhost options]: runs a chart script with KV553GRF.dll under Wine, from
+# the Windows build that runs here.
+kvhost_windows() {
   local script=$1; shift
-  wine "$win32/bin/kvhost.exe" "$@" "$win32/bin/KV553GRF.dll" "$(winepath -w "$script")"
+  wine "$windows/bin/kvhost.exe" "$@" "$windows/bin/KV553GRF.dll" "$(winepath -w "$script")"
 }
 
 # gdi_views <script> <name>: the script's own lines, then its chart shown in a window of its own,
@@ -133,9 +134,10 @@ KVS
 demo_charts() {
   local dir="$out/charts"
   mkdir -p "$dir"
-  say "charts: example scripts through kvhost and KV553GRF.dll under Wine"
+  say "charts: example scripts through kvhost and KV553GRF.dll ($windows_label) under Wine"
   {
     echo "<h2>KV553GRF: charts</h2>"
+    echo "<p>Drawn by the <b>$windows_label</b> build: $windows_why</p>"
     echo "<p>Each script under <code>examples/charts/</code> is run by <code>kvhost.exe</code> (the host"
     echo "stand-in) with <code>KV553GRF.dll</code> under Wine. It writes a placeable metafile"
     echo "(<code>grDestinationWMF</code>); then kvhost shows the same chart in a window of its own. Side by side,"
@@ -148,7 +150,7 @@ demo_charts() {
     local name
     name=$(basename "$script" .kvs)
     gdi_views "$root/$script" "$name" >"$dir/$name-views.kvs"
-    (cd "$dir" && kvhost_win32 "$dir/$name-views.kvs" -en -strict >"$name.log" 2>&1) ||
+    (cd "$dir" && kvhost_windows "$dir/$name-views.kvs" -en -strict >"$name.log" 2>&1) ||
       say "charts: $name failed (see charts/$name.log)"
     echo "<h3>$name</h3><div class=row>" >>"$out/section-charts.html"
     local view caption
@@ -182,7 +184,7 @@ demo_charts() {
 # context the chart draws into (grDestinationControl); the control captured from the screen.
 demo_chart_control() {
   local dir=$1
-  (cd "$dir" && kvhost_win32 "$root/examples/demo/control.kvs" -en -strict >control.log 2>&1) ||
+  (cd "$dir" && kvhost_windows "$root/examples/demo/control.kvs" -en -strict >control.log 2>&1) ||
     say "charts: the control chart failed (see charts/control.log)"
   [ -f "$dir/control.bmp" ] && $IM "$dir/control.bmp" "$dir/control.png"
   {
@@ -198,7 +200,7 @@ demo_chart_control() {
 # One chart in its own window, captured from the X display while kvhost waits.
 demo_chart_window() {
   local dir=$1
-  (cd "$dir" && kvhost_win32 "$root/examples/demo/window.kvs" -en >window.log 2>&1) &
+  (cd "$dir" && kvhost_windows "$root/examples/demo/window.kvs" -en >window.log 2>&1) &
   local host=$!
   sleep 6
   xwd -root -silent | $IM xwd:- -trim "$dir/window.png" || true
@@ -222,7 +224,7 @@ demo_chart_print() {
   fi
   local before
   before=$(date +%s)
-  (cd "$dir" && kvhost_win32 "$root/examples/demo/print.kvs" -en >print.log 2>&1) || true
+  (cd "$dir" && kvhost_windows "$root/examples/demo/print.kvs" -en >print.log 2>&1) || true
   for _ in $(seq 60); do [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 1; done
   local pdf
   pdf=$(find "$KV_PDF_DIR" -name '*.pdf' -newermt "@$before" 2>/dev/null | sort | tail -n 1)
@@ -268,12 +270,12 @@ demo_java() {
 demo_fileservices() {
   local dir="$out/fileservices"
   mkdir -p "$dir"
-  say "file services: wflist.exe lists a folder and reads a file through KV551FIC.dll"
-  wine "$win32/bin/wflist.exe" "$(winepath -w "$root/examples")" "$(winepath -w "$root/examples/charts/01-pie.kvs")" \
+  say "file services: wflist.exe lists a folder and reads a file through KV551FIC.dll ($windows_label)"
+  wine "$windows/bin/wflist.exe" "$(winepath -w "$root/examples")" "$(winepath -w "$root/examples/charts/01-pie.kvs")" \
     >"$dir/wflist.log" 2>&1 || say "file services: wflist failed (see fileservices/wflist.log)"
   {
     echo "<h2>KV551FIC: file services</h2>"
-    echo "<p><code>wflist.exe</code> (<code>examples/fileservices</code>) loads <code>KV551FIC.dll</code> under Wine, lists"
+    echo "<p><code>wflist.exe</code> (<code>examples/fileservices</code>, $windows_label build) loads <code>KV551FIC.dll</code> under Wine, lists"
     echo "<code>examples/</code> with <code>WF_bFindFirst</code>/<code>WF_bFindNext</code> (subdirectories, then files), and reads"
     echo "a chart script through <code>WF_bOpenFile</code>/<code>WF_bReadFile</code>/<code>WF_bCloseFile</code>:</p>"
     pre "$dir/wflist.log"
@@ -282,7 +284,7 @@ demo_fileservices() {
 }
 
 # Every picture the index shows must open in an independent reader.
-# demo_not_shown <title> <name>: a section saying why a win32 part could not run here.
+# demo_not_shown <title> <name>: a section saying why a Windows part could not run here.
 demo_not_shown() {
   {
     echo "<h2>$1</h2>"

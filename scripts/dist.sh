@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Packs the win32 release archive: the programs and DLLs (stripped), the README for Windows
+# Packs a Windows release archive: the programs and DLLs (stripped), the README for Windows
 # users and the licence texts of the libraries linked into pixoran.exe.
-#   dist.sh <archive.zip> <staging dir> <README.txt> <licences dir> <file>...
+#   dist.sh <archive.zip> <staging dir> <strip> <README.txt> <licences dir> <file>...
 set -euo pipefail
-archive=$1 stage=$2 readme=$3 licences=$4
-shift 4
+archive=$1 stage=$2 strip=$3 readme=$4 licences=$5
+shift 5
 name=$(basename "$archive" .zip)
 folder="$stage/$name"
 rm -rf "$stage" && mkdir -p "$folder/licences" "$(dirname "$archive")"
 for file in "$@"; do
-  i686-w64-mingw32-strip -o "$folder/$(basename "$file")" "$file"
+  "$strip" -o "$folder/$(basename "$file")" "$file"
 done
 # Notepad of older Windows shows a file with LF line ends as one line.
 iconv -f UTF-8 -t CP1252 "$readme" | sed 's/$/\r/' >"$folder/README.txt"

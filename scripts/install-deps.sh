@@ -9,8 +9,10 @@ packages=(
   openjdk-17-jdk-headless clang
   # win32 cross build, and the codec libraries built for it from Debian's source packages
   g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm zip unzip
-  # running win32 programs
-  wine wine32:i386 xvfb xauth x11-apps fonts-liberation
+  # the win64 twin: the same cross build for x86_64
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  # running Windows programs: wine64 everywhere; wine32 where the kernel runs 32-bit programs
+  wine wine64 wine32:i386 xvfb xauth x11-apps fonts-liberation
   # printing
   cups printer-driver-cups-pdf libcups2:i386
   # independent readers used by tests and the demo

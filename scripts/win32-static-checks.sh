@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# What can be checked of a win32 build on a machine that cannot run it: the export table of every
-# DLL that has an export check (exports.<name> in CTest), read by the native build's exportcheck
-# against the same list. Exit status 0 when every table matches its list.
+# What is checked of the win32 build without running it, on every machine:
+#   - exports: every DLL with an export check (exports.<name> in CTest) exports exactly the names
+#     of its .def file, read by the native build's exportcheck. The stdcall argument bytes (@N)
+#     of those names were checked by the link itself: the .def names each function by its
+#     decorated symbol, which exists only if the function takes that many bytes.
+#   - imports and version: the release archive's check (only DLLs that come with Windows, and
+#     the release's version in every program and DLL).
+#   - resources: every message of a component exists in French (N) and English (N + 10000).
+# Exit status 0 when all of them pass.
 # Usage: win32-static-checks.sh <win32-build-dir> <native-build-dir>
 set -uo pipefail
 build=${1:?usage: win32-static-checks.sh <win32-build-dir> <native-build-dir>}
 checker=${2:?usage: win32-static-checks.sh <win32-build-dir> <native-build-dir>}/bin/exportcheck
 [ -x "$checker" ] || { echo "win32 static checks: no native exportcheck at $checker" >&2; exit 1; }
 
+failed=0
 # add_test([=[exports.NAME]=] "<emulator>" "<exportcheck.exe>" "<dll>" "<list>")
 checks=$(grep -rh '^add_test(\[=\[exports\.[A-Za-z0-9_]*\]=\]' "$build" --include=CTestTestfile.cmake |
   sed -E 's/^add_test\(\[=\[([^]]+)\]=\] "[^"]*" "[^"]*" "([^"]*)" "([^"]*)"\)$/\1\t\2\t\3/')
 [ -n "$checks" ] || { echo "win32 static checks: no export check found under $build" >&2; exit 1; }
-
-failed=0
 while IFS=$'\t' read -r name dll list; do
   if output=$("$checker" "$dll" "$list" 2>&1); then
     echo "$name: passed (export table read natively)"
@@ -22,5 +27,30 @@ while IFS=$'\t' read -r name dll list; do
     echo "$output" | sed 's/^/  /'
     failed=1
   fi
-done <<< "$checks"
+done <<<"$checks"
+
+# Runs without Wine: a shell script reading the archive with objdump.
+ctest --test-dir "$build" -R '^dist[.]release_archive$' --output-on-failure -Q || {
+  echo "dist.release_archive: FAILED"
+  failed=1
+}
+
+# String ids of a DLL's resources, one per line.
+string_ids() {
+  i686-w64-mingw32-windres -i "$1" -O rc 2>/dev/null |
+    awk '/^STRINGTABLE/ { inside = 1; next } inside && /^END/ { inside = 0 }
+         inside && /^ *[0-9]+,/ { sub(/,.*/, ""); print $1 + 0 }' | sort -n
+}
+for dll in KV553GRF KV551JAV; do
+  ids=$(string_ids "$build/bin/$dll.dll")
+  [ -n "$ids" ] || { echo "resources.$dll: FAILED (no string table read)"; failed=1; continue; }
+  missing=$(awk '{ have[$1] = 1 } END { for (id in have) if (id < 10000 && !have[id + 10000]) print id;
+                   for (id in have) if (id >= 10000 && !have[id - 10000]) print id }' <<<"$ids" | sort -n)
+  if [ -n "$missing" ]; then
+    echo "resources.$dll: FAILED, messages in one language only: $(echo $missing)"
+    failed=1
+  else
+    echo "resources.$dll: passed ($(wc -l <<<"$ids") strings, French and English)"
+  fi
+done
 exit $failed

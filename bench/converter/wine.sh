@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # What Wine costs pixoran: the 20-photo batch of batch.sh at 50 % converted by the native
 # Release program and by pixoran.exe under Wine, side by side in one hyperfine run.
-# Usage: bench/converter/wine.sh [native release build] [win32 build]
-#        (defaults build/native-release and build/win32, both built here when needed)
+# Usage: bench/converter/wine.sh [native release build] [Windows build]
+#        (defaults build/native-release and build/win64, the twin that runs on machines without
+#        32-bit execution; both built here when needed. build/win32 works where 32-bit Wine runs)
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 native=${1:-$repo/build/native-release}
-win32=${2:-$repo/build/win32}
+windows=${2:-$repo/build/win64}
 work=$native/bench-wine
 runs=${RUNS:-3}
 
@@ -16,7 +17,7 @@ command -v hyperfine >/dev/null || {
   ${sudo:-} apt-get install -y -qq hyperfine >/dev/null
 }
 cmake --preset native-release >/dev/null && cmake --build "$native" --target pixoran >/dev/null
-cmake --preset win32 >/dev/null && cmake --build "$win32" --target pixoran >/dev/null
+cmake --preset "$(basename "$windows")" >/dev/null && cmake --build "$windows" --target pixoran >/dev/null
 
 # The same photos as batch.sh.
 . "$repo/bench/converter/photos.sh"
@@ -26,12 +27,12 @@ make_photos "$work/photos"
 # services starting.
 . "$repo/scripts/wine-session.sh"
 trap wine_session_stop EXIT
-wine_session_start "$win32"
+wine_session_start "$windows"
 
-winphotos="Z:${work//\//\\}\\photos" winout="Z:${work//\//\\}\\out\\win32"
-prepare="rm -rf $work/out && mkdir -p $work/out/native $work/out/win32"
+winphotos="Z:${work//\//\\}\\photos" winout="Z:${work//\//\\}\\out\\windows"
+prepare="rm -rf $work/out && mkdir -p $work/out/native $work/out/windows"
 echo "== 20 photos 4000x3000 to JPEG at 50 % (hyperfine, $runs runs each, one warm-up)"
 hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" \
   --export-markdown "$work/hyperfine.md" \
   -n "pixoran (native)" "$native/bin/pixoran /s:$work/photos /d:$work/out/native /m:r /r:0.5" \
-  -n "pixoran.exe (Wine)" "wine $win32/bin/pixoran.exe '/s:$winphotos' '/d:$winout' /m:r /r:0.5"
+  -n "pixoran.exe ($WINEARCH, Wine)" "$KV_WINE $windows/bin/pixoran.exe '/s:$winphotos' '/d:$winout' /m:r /r:0.5"

@@ -10,11 +10,12 @@ using namespace kv::chart;
 
 namespace {
 
-// A 32-bit word of the host's records, read as a handle.
+// A handle word of the host's window and control records.
 Handle WordAt(const void* record, int index) {
-    std::uint32_t word = 0;
+    KvHostWord word = 0;
     if (record != nullptr) {
-        std::memcpy(&word, static_cast<const std::uint8_t*>(record) + 4 * index, sizeof word);
+        std::memcpy(&word, static_cast<const std::uint8_t*>(record) + sizeof word * index,
+                    sizeof word);
     }
     return static_cast<Handle>(word);
 }

@@ -12,11 +12,11 @@ bool HostControl::Show(int, int) {
     return false;
 }
 
-std::uint32_t HostControl::DeviceContextWord() const {
+KvHostWord HostControl::DeviceContextWord() const {
     return 0;
 }
 
-std::uint32_t HostControl::WindowWord() const {
+KvHostWord HostControl::WindowWord() const {
     return 0;
 }
 

@@ -114,15 +114,12 @@ bool HostControl::Show(int width, int height) {
     return static_cast<bool>(parts_->bitmap);
 }
 
-std::uint32_t HostControl::DeviceContextWord() const {
-    return parts_
-               ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(parts_->picture.get()))
-               : 0;
+KvHostWord HostControl::DeviceContextWord() const {
+    return parts_ ? reinterpret_cast<KvHostWord>(parts_->picture.get()) : 0;
 }
 
-std::uint32_t HostControl::WindowWord() const {
-    return parts_ ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(parts_->control))
-                  : 0;
+KvHostWord HostControl::WindowWord() const {
+    return parts_ ? reinterpret_cast<KvHostWord>(parts_->control) : 0;
 }
 
 }  // namespace kvhost

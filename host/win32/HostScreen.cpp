@@ -6,8 +6,10 @@
 namespace kvhost {
 namespace {
 
-constexpr int kFileNameBox = 1152;  // edt1, the file name box of the common file dialogs
-constexpr UINT kSettleMs = 150;     // lets the dialog finish setting itself up
+// Where the common file dialogs take the file name: the edit box edt1 of the old style, or the
+// combo box cmb13 that explorer-style dialogs (Wine's among them) have instead.
+constexpr int kFileNameBoxes[] = {1152, 1148};
+constexpr UINT kSettleMs = 150;  // lets the dialog finish setting itself up
 
 // The dialog a menu command opens runs its own message loop inside SendMessage: a hook sees it
 // become active and a timer, run by that loop, fills it in and closes it.
@@ -15,14 +17,26 @@ struct DialogFill {
     HHOOK hook = nullptr;
     HWND dialog = nullptr;
     std::string fileName;
+    bool noFileNameBox = false;
 };
 DialogFill* gFill = nullptr;
+
+bool FillFileName(HWND dialog, const std::string& fileName) {
+    for (int box : kFileNameBoxes) {
+        if (GetDlgItem(dialog, box) != nullptr)
+            return SetDlgItemTextA(dialog, box, fileName.c_str());
+    }
+    return false;
+}
 
 void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     if (gFill == nullptr || gFill->dialog == nullptr) return;
-    const bool confirm = !gFill->fileName.empty() &&
-                         SetDlgItemTextA(gFill->dialog, kFileNameBox, gFill->fileName.c_str());
+    bool confirm = false;
+    if (!gFill->fileName.empty()) {
+        confirm = FillFileName(gFill->dialog, gFill->fileName);
+        gFill->noFileNameBox = !confirm;
+    }
     PostMessageA(gFill->dialog, WM_COMMAND, MAKEWPARAM(confirm ? IDOK : IDCANCEL, BN_CLICKED), 0);
 }
 
@@ -90,6 +104,15 @@ bool ChooseMenuCommand(std::uintptr_t window, int id, const std::string& fileNam
     SendMessageA(handle, WM_COMMAND, static_cast<WPARAM>(id), 0);
     gFill = nullptr;
     UnhookWindowsHookEx(fill.hook);
+    if (fill.fileName.empty()) return true;
+    if (fill.dialog == nullptr) {
+        error = "menu command " + std::to_string(id) + " opened no dialog for the file name";
+        return false;
+    }
+    if (fill.noFileNameBox) {
+        error = "the dialog has no file name box (control 1152 or 1148); it was cancelled";
+        return false;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "Checks.h"
 #include "OutputFixture.h"
@@ -34,7 +35,7 @@ struct ChartRow {
     const char* chart;
 };
 
-// Every chart type, English and French command names.
+// Every chart type, English and French command names; each drawn by a host of either language.
 const ChartRow kCharts[] = {
     {"01-pie", "share"},       {"02-secteur3d", "budget"}, {"03-columns", "sales"},
     {"04-columns3d", "plant"}, {"05-curve", "temp"},       {"06-scatter", "xy"},
@@ -54,11 +55,11 @@ struct Shown {
     std::string skipped;  // why there is no picture here
 };
 
-class OneTruth : public ::testing::TestWithParam<ChartRow> {
+class OneTruth : public ::testing::TestWithParam<std::tuple<ChartRow, bool>> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host_.Attach(ChartEntry, kv::ComponentInstance(kChartComponent)));
-        host_.SetLanguage(true);
+        host_.SetLanguage(English());
         std::ifstream script(std::string("Z:") + KV_EXAMPLE_CHARTS + "/" + Row().script + ".kvs");
         ASSERT_TRUE(script.good()) << Row().script;
         ASSERT_EQ(host_.RunScript(script), 0) << log_.str();
@@ -73,7 +74,10 @@ protected:
         PumpMessages(20);
     }
 
-    const ChartRow& Row() const { return GetParam(); }
+    const ChartRow& Row() const { return std::get<0>(GetParam()); }
+    bool English() const { return std::get<1>(GetParam()); }
+    // Where this row's pictures go: the script's name and the host's language.
+    std::string Stem() const { return std::string(Row().script) + (English() ? "-en" : "-fr"); }
     std::string Quoted() const { return std::string("\"") + Row().chart + "\""; }
     void Run(const std::string& line) {
         EXPECT_TRUE(host_.RunLine(line)) << line << "\n" << log_.str();
@@ -141,7 +145,7 @@ Shown OneTruth::Window() {
 
 // What the popup menu's save writes for the window's chart.
 Shown OneTruth::Bitmap() {
-    const std::string path = OutputFile(std::string(Row().script) + "-export.bmp");
+    const std::string path = OutputFile(Stem() + "-export.bmp");
     DeleteFileA(path.c_str());
     ExportBitmap(*chart_, path.c_str());
     Picture picture = kvhost::ReadBmp(path);
@@ -159,7 +163,7 @@ Shown OneTruth::Printed() {
     Run("grPrint " + Quoted());
     const std::string pdf = pdfs->WaitFor(count + 1);
     if (pdf.empty()) return Shown{{}, {}, {}, {}, "the printer gave no PDF"};
-    const std::string stem = UnixPath(OutputFile(std::string(Row().script) + "-print"));
+    const std::string stem = UnixPath(OutputFile(Stem() + "-print"));
     RunUnix("pdftoppm -r " + std::to_string(kPrintDpi) + " -aa no -aaVector no -singlefile '" +
             pdf + "' '" + stem + "'");
     Picture page = kvhost::ReadPpm("Z:" + stem + ".ppm");
@@ -206,28 +210,28 @@ TEST_P(OneTruth, EveryDestinationShowsEveryTextAndSeriesWithinThePicture) {
     for (const auto& [name, show] : destinations) {
         const Shown shown = show();
         if (!shown.skipped.empty()) {
-            std::printf("%s, %s: skipped (%s)\n", Row().script, name, shown.skipped.c_str());
+            std::printf("%s, %s: skipped (%s)\n", Stem().c_str(), name, shown.skipped.c_str());
             continue;
         }
         ASSERT_FALSE(shown.picture.Empty()) << name;
-        kvhost::SavePicture(shown.picture,
-                            OutputFile(std::string(Row().script) + " " + name + ".bmp"));
+        kvhost::SavePicture(shown.picture, OutputFile(Stem() + " " + name + ".bmp"));
         EXPECT_FALSE(shown.expected.texts.empty()) << name;
         EXPECT_FALSE(shown.expected.shapes.empty()) << name;
         std::vector<std::string> problems;
         CheckTexts(shown.expected, shown.picture, shown.at, problems);
         CheckShapes(shown.expected, shown.picture, shown.at, problems);
         CheckNothingOutside(shown.picture, shown.inside, problems);
-        EXPECT_TRUE(problems.empty()) << Row().script << ", " << name << ":" << Listed(problems);
+        EXPECT_TRUE(problems.empty()) << Stem() << ", " << name << ":" << Listed(problems);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExampleCharts, OneTruth, ::testing::ValuesIn(kCharts),
-                         [](const ::testing::TestParamInfo<ChartRow>& info) {
-                             std::string name = info.param.script;
+INSTANTIATE_TEST_SUITE_P(ExampleCharts, OneTruth,
+                         ::testing::Combine(::testing::ValuesIn(kCharts), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ChartRow, bool>>& info) {
+                             std::string name = std::get<0>(info.param).script;
                              for (char& c : name)
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
+                             return name + (std::get<1>(info.param) ? "_English" : "_French");
                          });
 
 }  // namespace

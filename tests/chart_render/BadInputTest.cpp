@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <cmath>
-#include <iterator>
 #include <limits>
 #include <string>
 
+#include "BadData.h"
 #include "ChartFixture.h"
 
 namespace kv::chart {
 namespace {
 
-const std::int32_t kTypes[] = {kTypePie,   kTypeColumn,   kTypeCurve,
-                               kTypePie3D, kTypeColumn3D, kTypeScatter};
-
-struct DataCase {
-    const char* name;
-    std::vector<std::vector<double>> series;
-};
-
-const DataCase kData[] = {
-    {"empty", {}},
-    {"zeros", {{0, 0, 0}, {0, 0, 0}}},
-    {"NaN", {{std::nan(""), 1, 2}, {3, std::nan(""), 4}}},
-    {"infinite", {{HUGE_VAL, 1, -HUGE_VAL}, {2, 3, 4}}},
-    {"huge", {{DBL_MAX, -DBL_MAX, 1}, {1e300, -1e300, 0}}},
-    {"tiny", {{1e-300, 2e-300}, {DBL_MIN, 0}}},
-    {"one value", {{7}}},
-};
+using test::DataCase;
+using test::kBadData;
+using test::kChartTypes;
+using test::ShowEverything;
 
 const Rect kDestinations[] = {
     {1, 1, 639, 479},  // screen size
@@ -38,14 +23,11 @@ const Rect kDestinations[] = {
 
 // Every type draws every kind of bad data into every destination, and finishes.
 TEST(BadInput, DrawsWithoutHangingOrCrashing) {
-    for (std::int32_t type : kTypes) {
-        for (const DataCase& data : kData) {
+    for (std::int32_t type : kChartTypes) {
+        for (const DataCase& data : kBadData) {
             for (const Rect& r : kDestinations) {
                 auto chart = ChartWith(type, data.series);
-                chart->current.titlePosition = kTitleTop;
-                chart->current.title.Assign("Title");
-                chart->current.legendPosition = kLegendRight;
-                chart->showLabel = chart->showPercent = chart->showValue = 1;
+                ShowEverything(*chart, data);
                 RecordingCanvas canvas(r);
                 chart->Draw(canvas, '.');
                 EXPECT_LT(canvas.Ops().size(), 200000u) << type << " " << data.name;
@@ -56,7 +38,7 @@ TEST(BadInput, DrawsWithoutHangingOrCrashing) {
 
 // Forced graduations and ranges that would make the loops run (almost) forever.
 TEST(BadInput, TinyGraduationsAndHugeForcedRangesAreBounded) {
-    for (std::int32_t type : kTypes) {
+    for (std::int32_t type : kChartTypes) {
         auto chart = ChartWith(type, {{1, 5, 3}, {2, 4, 6}});
         chart->current.yGraduation = 1e-12;
         chart->current.xGraduation = 1e-12;
@@ -73,21 +55,13 @@ TEST(BadInput, TinyGraduationsAndHugeForcedRangesAreBounded) {
 // Bad data, many series and many categories, on a screen and in a file (which is not clipped):
 // nothing is drawn outside the picture.
 TEST(BadInput, EverythingStaysInThePicture) {
-    std::vector<DataCase> cases(std::begin(kData), std::end(kData));
-    cases.push_back({"15 series", std::vector<std::vector<double>>(15, {3, -2, 8})});
-    cases.push_back({"65000 categories", {std::vector<double>(65000, 1.0)}});
-    cases.back().series[0][7] = -4;
-    for (std::int32_t type : kTypes) {
-        for (const DataCase& data : cases) {
-            const bool longCase = data.series.size() == 1 && data.series[0].size() > 1000;
+    for (std::int32_t type : kChartTypes) {
+        for (const DataCase& data : test::BadDataWithManySeriesAndCategories()) {
             for (SurfaceKind kind : {SurfaceKind::File, SurfaceKind::Window}) {
-                // the long case once, in the file that nothing clips, without 195,000 pie texts
-                if (kind == SurfaceKind::Window && longCase) continue;
+                // the long case once, in the file that nothing clips
+                if (kind == SurfaceKind::Window && data.Long()) continue;
                 auto chart = ChartWith(type, data.series);
-                chart->current.titlePosition = kTitleTop;
-                chart->current.title.Assign("Title");
-                chart->current.legendPosition = kLegendRight;
-                chart->showLabel = chart->showPercent = chart->showValue = longCase ? 0 : 1;
+                ShowEverything(*chart, data);
                 RecordingCanvas canvas(kScreen, kind);
                 chart->Draw(canvas, '.');
                 ExpectWithin(canvas, kScreen, std::to_string(type) + " " + data.name);

@@ -443,9 +443,13 @@ TEST(GdiCanvas, ColumnLabelsAndTheLowestGraduationShow) {
 // A series along 0 and along the axis maximum is drawn on the frame lines, not clipped away.
 TEST(GdiCanvas, ValuesOnTheFrameShow) {
     Bitmap bitmap;
-    auto chart = TitledChart(kTypeCurve, {{0, 0, 97, 97}});
+    // 100 is a whole number of steps, so the axis ends at it: the series runs along both frame
+    // lines.
+    auto chart = TitledChart(kTypeCurve, {{0, 0, 100, 100}});
     Draw(*chart, bitmap, "line_on_frame");
     const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+    ASSERT_EQ(f.yAxisMin, 0.0);
+    ASSERT_EQ(f.yAxisMax, 100.0);
     const int run = static_cast<int>(f.xScale) / 2;
     const Color green = Rgb(0, 255, 0);
     EXPECT_GT(

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The release archive unpacked into a folder of its own and run from there in a fresh Wine
-# prefix, with nothing of the build on the path: pixoran.exe converts photos and a three-page
-# TIFF, kvhost.exe draws a chart through KV553GRF.dll into a metafile and loads KV551JAV.dll.
-#   archive-under-wine.sh <archive.zip> <chart script writing 01-pie.wmf>
+# A release archive unpacked into a folder of its own and run from there in a fresh Wine prefix
+# of its architecture, with nothing of the build on the path: pixoran.exe converts photos and a
+# three-page TIFF; in the win32 archive, kvhost.exe also draws a chart through KV553GRF.dll into
+# a metafile and loads KV551JAV.dll.
+#   archive-under-wine.sh <archive.zip> <win32|win64> <chart script writing 01-pie.wmf>
 set -uo pipefail
-archive=$1 chart=$2
+archive=$1 arch=$2 chart=$3
+. "$(dirname "$0")/../../scripts/wine-env.sh"
+wine_arch_env "$arch" || exit 1
 work=$(mktemp -d /tmp/kv-dist-XXXXXX)
-export WINEPREFIX="$work/wineprefix" HOME="$work/home" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX="$work/wineprefix" HOME="$work/home"
 unset WINEPATH
 cleanup() {
   wineserver -k >/dev/null 2>&1
@@ -55,11 +57,13 @@ for file in a.jpg:200x150 b.jpg:225x150 doc00.jpg:300x150 doc02.jpg:300x150; do
   [ "$size" = "${file#*:}" ] || fail "${file%%:*} is '$size', not ${file#*:}"
 done
 
-printf '# loads and unloads, nothing more\n' >"$work/empty.kvs"
-wine kvhost.exe -en KV553GRF.dll "$(winpath "$chart")" >"$work/chart.txt" 2>&1 ||
-  fail "kvhost.exe with KV553GRF.dll: $(tr -d '\r' <"$work/chart.txt")"
-identify-im6.q16 01-pie.wmf >/dev/null 2>&1 || fail "kvhost.exe drew no readable 01-pie.wmf"
-wine kvhost.exe -en KV551JAV.dll "$(winpath "$work/empty.kvs")" >"$work/java.txt" 2>&1 ||
-  fail "kvhost.exe with KV551JAV.dll: $(tr -d '\r' <"$work/java.txt")"
+if [ "$arch" = win32 ]; then
+  printf '# loads and unloads, nothing more\n' >"$work/empty.kvs"
+  wine kvhost.exe -en KV553GRF.dll "$(winpath "$chart")" >"$work/chart.txt" 2>&1 ||
+    fail "kvhost.exe with KV553GRF.dll: $(tr -d '\r' <"$work/chart.txt")"
+  identify-im6.q16 01-pie.wmf >/dev/null 2>&1 || fail "kvhost.exe drew no readable 01-pie.wmf"
+  wine kvhost.exe -en KV551JAV.dll "$(winpath "$work/empty.kvs")" >"$work/java.txt" 2>&1 ||
+    fail "kvhost.exe with KV551JAV.dll: $(tr -d '\r' <"$work/java.txt")"
+fi
 [ $failures = 0 ] && echo "release archive under Wine: OK"
 [ $failures = 0 ]

@@ -120,15 +120,16 @@ TEST_F(HostRun, WrongLinesAreCountedAndNamed) {
 }
 
 // Words 1 and 2 of a control reference: the device context holding the picture, the control's
-// window. On win32 they are kvhost's own picture control, whatever integer the script writes.
+// window (handle-sized words). On Windows they are kvhost's own picture control, whatever integer
+// the script writes.
 TEST_F(HostRun, AControlReferenceNamesTheHostsPictureControl) {
     for (const char* script : {"tstControl 7\n", "control 64 48\ntstControl 0\n"}) {
         const std::string output = Run(script);
         const std::size_t result = output.find("ok tstControl");
         ASSERT_NE(result, std::string::npos) << output;
-        unsigned dc = 1, window = 1, third = 1;
-        ASSERT_EQ(std::sscanf(output.c_str() + result, "ok tstControl = \"%x %x %x\"", &dc, &window,
-                              &third),
+        unsigned long long dc = 1, window = 1, third = 1;
+        ASSERT_EQ(std::sscanf(output.c_str() + result, "ok tstControl = \"%llx %llx %llx\"", &dc,
+                              &window, &third),
                   3)
             << output;
         EXPECT_EQ(third, 0u);

@@ -1,6 +1,8 @@
 // Drawing objects and shapes of the GDI canvas.
 #include "chart/output/win32/GdiCanvas.h"
 
+#include <algorithm>
+
 namespace kv::chart {
 
 namespace {
@@ -125,10 +127,16 @@ std::vector<POINT> ToPoints(const Point* points, int count) {
 
 }  // namespace
 
+// A metafile record counts its points in 16 signed bits, and Wine's recorder reads far past the
+// points of a longer line: a long line is drawn as runs of at most this many points, each
+// starting where the last one ended.
+constexpr int kMaxPolylineRun = 16384;
+
 void GdiCanvas::Polyline(const Point* points, int count) {
     if (count <= 1) return;
     const std::vector<POINT> converted = ToPoints(points, count);
-    ::Polyline(dc_, converted.data(), count);
+    for (int first = 0; first < count - 1; first += kMaxPolylineRun - 1)
+        ::Polyline(dc_, converted.data() + first, std::min(kMaxPolylineRun, count - first));
 }
 
 void GdiCanvas::Polygon(const Point* points, int count) {

@@ -1,5 +1,6 @@
 #include "OutputFixture.h"
 
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -46,12 +47,20 @@ void PumpMessages(int ms) {
 namespace {
 
 // Wine answers 0 to GetGuiResources. Its GDI handle table (the one the process environment block
-// points to, as on Windows) has 24-byte entries with the object type at byte 14; the layout is
-// checked by creating and deleting ten pens before it is trusted.
+// points to, as on Windows) has 24-byte entries with the object type at byte 14 on both
+// architectures; the layout is checked by creating and deleting ten pens before it is trusted.
 int CountHandleTable() {
     const char* peb = nullptr;
-    asm("movl %%fs:0x30, %0" : "=r"(peb));  // the process environment block, from the TEB
-    const char* table = *reinterpret_cast<const char* const*>(peb + 0x94);
+    // The process environment block, from the thread environment block, and the offset of its
+    // pointer to the shared GDI handle table.
+#ifdef _WIN64
+    asm("movq %%gs:0x60, %0" : "=r"(peb));
+    constexpr std::size_t kHandleTableField = 0xF8;
+#else
+    asm("movl %%fs:0x30, %0" : "=r"(peb));
+    constexpr std::size_t kHandleTableField = 0x94;
+#endif
+    const char* table = *reinterpret_cast<const char* const*>(peb + kHandleTableField);
     if (table == nullptr) return -1;
     int count = 0;
     for (int i = 0; i < 0x10000; ++i) count += table[24 * i + 14] != 0;

@@ -137,10 +137,12 @@ std::int32_t KV_STDCALL TST_bCree(_stKRPARAM* param) {
 std::int32_t KV_STDCALL TST_bChamp(_stKRPARAM* param) {
     return kv::GuardCommand(param, [&] {
         if (!HasSyntax(param, 1)) return false;
-        std::uint32_t words[3] = {};
+        KvHostWord words[3] = {};
         std::memcpy(words, param->arguments[1], sizeof words);
-        char text[40];
-        std::snprintf(text, sizeof text, "%x %x %x", words[0], words[1], words[2]);
+        char text[64];
+        std::snprintf(
+            text, sizeof text, "%llx %llx %llx", static_cast<unsigned long long>(words[0]),
+            static_cast<unsigned long long>(words[1]), static_cast<unsigned long long>(words[2]));
         kv::WriteTextResult(param, text, -1);
         return true;
     });
