@@ -47,15 +47,21 @@ while(kv_shipped)
   list(APPEND kv_shipped_targets ${target})
 endwhile()
 
+# Each archive has its README for Windows users.
+if(KV_WINE_ARCH STREQUAL "win32")
+  set(kv_readme ${PROJECT_SOURCE_DIR}/dist/README.txt)
+else()
+  set(kv_readme ${PROJECT_SOURCE_DIR}/dist/README-${KV_WINE_ARCH}.txt)
+endif()
+
 set(KV_DIST_ARCHIVE
   ${PROJECT_SOURCE_DIR}/out/dist/${PROJECT_NAME}-${PROJECT_VERSION}-${KV_WINE_ARCH}.zip)
 add_custom_command(
   OUTPUT ${KV_DIST_ARCHIVE}
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/dist.sh ${KV_DIST_ARCHIVE} ${CMAKE_BINARY_DIR}/dist
           ${CMAKE_STRIP}
-          ${PROJECT_SOURCE_DIR}/dist/README.txt ${KV_CROSS_LICENCES_DIR} ${kv_shipped_files}
-  DEPENDS ${kv_shipped_targets} ${PROJECT_SOURCE_DIR}/scripts/dist.sh
-          ${PROJECT_SOURCE_DIR}/dist/README.txt
+          ${kv_readme} ${KV_CROSS_LICENCES_DIR} ${kv_shipped_files}
+  DEPENDS ${kv_shipped_targets} ${PROJECT_SOURCE_DIR}/scripts/dist.sh ${kv_readme}
   COMMENT "Packing ${KV_DIST_ARCHIVE}"
   VERBATIM)
 add_custom_target(dist ALL DEPENDS ${KV_DIST_ARCHIVE})

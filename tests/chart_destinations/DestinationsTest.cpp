@@ -190,6 +190,16 @@ Shown OneTruth::Printed() {
     return shown;
 }
 
+// A path as a script's text: backslashes doubled.
+std::string EscapedForScript(const std::string& path) {
+    std::string text;
+    for (char c : path) {
+        text += c;
+        if (c == '\\') text += c;
+    }
+    return text;
+}
+
 std::string Listed(const std::vector<std::string>& problems) {
     std::string text;
     for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i)
@@ -223,6 +233,40 @@ TEST_P(OneTruth, EveryDestinationShowsEveryTextAndSeriesWithinThePicture) {
         CheckNothingOutside(shown.picture, shown.inside, problems);
         EXPECT_TRUE(problems.empty()) << Stem() << ", " << name << ":" << Listed(problems);
     }
+}
+
+// kvhost's "menu" statement chooses a popup menu command of a chart window and fills in the
+// file dialog it opens, in the file name control that the dialog really has.
+class KvhostMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host_.Attach(ChartEntry, kv::ComponentInstance(kChartComponent)));
+        host_.SetLanguage(true);
+        for (const char* line :
+             {"grCreate \"m\", grColumn", "grAddData \"m\", 1, 3", "grAddData \"m\", 1, 5",
+              "grDestinationWnd \"m\", 0, \"KvhostMenu\"", "grDraw \"m\""})
+            ASSERT_TRUE(host_.RunLine(line)) << line << "\n" << log_.str();
+        PumpMessages(100);
+    }
+    void TearDown() override {
+        host_.Unload();
+        PumpMessages(20);
+    }
+
+    std::ostringstream log_;
+    kvhost::Host host_{log_};
+};
+
+TEST_F(KvhostMenu, SaveAsWritesTheFileNamedAndACommandWithoutDialogFailsLoudly) {
+    const std::string path = OutputFile("kvhost-menu.bmp");
+    DeleteFileA(path.c_str());
+    EXPECT_TRUE(host_.RunLine("menu \"KvhostMenu\", 60, \"" + EscapedForScript(path) + "\""))
+        << log_.str();
+    EXPECT_FALSE(kvhost::ReadBmp(path).Empty()) << "no BMP saved through the popup menu";
+
+    // The column type command opens no dialog: a file name for it is an error, not a silence.
+    EXPECT_FALSE(host_.RunLine("menu \"KvhostMenu\", 1030, \"" + EscapedForScript(path) + "\""));
+    EXPECT_NE(log_.str().find("opened no dialog"), std::string::npos) << log_.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleCharts, OneTruth,
