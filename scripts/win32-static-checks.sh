@@ -44,8 +44,9 @@ string_ids() {
 for dll in KV553GRF KV551JAV; do
   ids=$(string_ids "$build/bin/$dll.dll")
   [ -n "$ids" ] || { echo "resources.$dll: FAILED (no string table read)"; failed=1; continue; }
-  missing=$(awk '{ have[$1] = 1 } END { for (id in have) if (id < 10000 && !have[id + 10000]) print id;
-                   for (id in have) if (id >= 10000 && !have[id - 10000]) print id }' <<<"$ids" | sort -n)
+  missing=$(awk '{ have[$1 + 0] = 1 }
+    END { for (id in have) { n = id + 0; twin = n < 10000 ? n + 10000 : n - 10000; if (!(twin in have)) print n } }' \
+    <<<"$ids" | sort -n)
   if [ -n "$missing" ]; then
     echo "resources.$dll: FAILED, messages in one language only: $(echo $missing)"
     failed=1

@@ -18,7 +18,7 @@ struct Arg {
     std::string text;
     std::int32_t integer = 0;
     double real = 0.0;
-    std::uint32_t words[6] = {};
+    KvHostWord words[6] = {};  // a control or window record: handle-sized words
 
     static Arg T(std::string t) { return Arg{Text, std::move(t)}; }
     static Arg I(std::int32_t v) {
@@ -31,13 +31,13 @@ struct Arg {
         a.real = v;
         return a;
     }
-    static Arg Ctl(std::uint32_t dc, std::uint32_t window) {
+    static Arg Ctl(KvHostWord dc, KvHostWord window) {
         Arg a{Control, {}};
         a.words[0] = dc;
         a.words[1] = window;
         return a;
     }
-    static Arg Wnd(std::uint32_t window) {
+    static Arg Wnd(KvHostWord window) {
         Arg a{Window, {}};
         a.words[0] = window;
         return a;

@@ -30,11 +30,24 @@ function(flag_includes file pattern what)
   endif()
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE "${ROOT}" LIST_DIRECTORIES false
-  "${ROOT}/*.h" "${ROOT}/*.hpp" "${ROOT}/*.c" "${ROOT}/*.cpp" "${ROOT}/*.rc" "${ROOT}/*.def")
+# Symbolic links are not followed: a Wine prefix in a build tree links its drive Z: to the root
+# of the file system.
+cmake_policy(SET CMP0009 NEW)
+# Build trees and packaging output are not the source, and are not walked at all.
+file(GLOB tops RELATIVE "${ROOT}" "${ROOT}/*")
+set(sources "")
+foreach(top IN LISTS tops)
+  if(top MATCHES "^(build|out|\\..*)$" OR NOT IS_DIRECTORY "${ROOT}/${top}")
+    continue()
+  endif()
+  file(GLOB_RECURSE found RELATIVE "${ROOT}" LIST_DIRECTORIES false
+    "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.hpp" "${ROOT}/${top}/*.c" "${ROOT}/${top}/*.cpp"
+    "${ROOT}/${top}/*.rc" "${ROOT}/${top}/*.def")
+  list(APPEND sources ${found})
+endforeach()
 foreach(file IN LISTS sources)
-  # Build trees, packaging output and this check's own sample trees are not the source.
-  if(file MATCHES "^(build|out)/" OR file MATCHES "^tests/layers/")
+  # This check's own sample trees break the rules on purpose.
+  if(file MATCHES "^tests/layers/")
     continue()
   endif()
   if(NOT file MATCHES "^platform/")
