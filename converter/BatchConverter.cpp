@@ -273,13 +273,14 @@ std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* sour
         return Format("Destination image size is %d*%d, which is too large.\n", targetWidth,
                       targetHeight);
     }
-    // An unchanged size would only copy every pixel word: the source is saved as it is.
+    // An unchanged size is saved from the decoded page itself.
     const bool sameSize = targetWidth == image.Width() && targetHeight == image.Height();
     if (!sameSize && !image.ResampleInto(worker.target, targetWidth, targetHeight)) {
         return "Failed to resize.\n";
     }
     auto file = std::make_unique<PendingFile>();
-    const bool saved = sameSize ? image.SaveTo(*file, target) : worker.target.SaveTo(*file, target);
+    const bool saved =
+        sameSize ? image.SaveTo(*file, target, worker.target) : worker.target.SaveTo(*file, target);
     if (!saved) {
         return Format("Failed to save to %s.\n", target.c_str());
     }

@@ -112,21 +112,19 @@ Bitmap ToStandardType(FIBITMAP* bitmap) {
     }
 }
 
-bool IsPlainBitmap(FIBITMAP* bitmap, unsigned bitsPerPixel) {
-    return FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) == bitsPerPixel;
-}
-
-// The loaded image as a 24- or 32-bit one; each intermediate image is freed as soon as the next
-// exists, so no more than two are held at once.
-Bitmap ToColour(Bitmap loaded) {
+// The loaded image in a layout whose rows convert to 32-bit words one at a time: a plain bitmap
+// of 1 to 32 bits, or 16-bit colour. The picture is never converted whole to 32 bits.
+Bitmap ToRowLayout(Bitmap loaded) {
     if (!loaded) return nullptr;
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(loaded.get());
-    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
-        loaded = ToStandardType(loaded.get());
-        if (!loaded) return nullptr;
-    }
-    if (IsPlainBitmap(loaded.get(), 24) || IsPlainBitmap(loaded.get(), 32)) return loaded;
-    return Bitmap(FreeImage_ConvertTo32Bits(loaded.get()));
+    if (type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16) return loaded;
+    return ToStandardType(loaded.get());
+}
+
+bool Is565(FIBITMAP* bitmap) {
+    return FreeImage_GetRedMask(bitmap) == FI16_565_RED_MASK &&
+           FreeImage_GetGreenMask(bitmap) == FI16_565_GREEN_MASK &&
+           FreeImage_GetBlueMask(bitmap) == FI16_565_BLUE_MASK;
 }
 
 // Same result as the library's 24-to-32-bit conversion: the fourth byte is set to 0xFF.
@@ -137,11 +135,41 @@ void ConvertRow24(const BYTE* line, uint32_t* out, int32_t width) {
     }
 }
 
-void ConvertRowOut24(const uint32_t* in, BYTE* line, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, line += 3) {
-        line[FI_RGBA_BLUE] = BYTE(in[x]);
-        line[FI_RGBA_GREEN] = BYTE(in[x] >> 8);
-        line[FI_RGBA_RED] = BYTE(in[x] >> 16);
+// As the library's 32-bit conversion of 16-bit colour: the high byte of each sample.
+template <typename Pixel>
+void ConvertRowRgb16(const BYTE* line, uint32_t* out, int32_t width) {
+    const auto* pixels = reinterpret_cast<const Pixel*>(line);
+    for (int32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | uint32_t(pixels[x].red >> 8) << 16 |
+                 uint32_t(pixels[x].green >> 8) << 8 | uint32_t(pixels[x].blue >> 8);
+    }
+}
+
+// One row of the decoded picture as 32-bit words, by the library's own line conversions where it
+// has them, so that every pixel comes out as its 32-bit conversion of the whole picture made it.
+void ConvertRow(FIBITMAP* bitmap, int32_t y, uint32_t* out, int32_t width) {
+    BYTE* line = FreeImage_GetScanLine(bitmap, y);
+    auto* target = reinterpret_cast<BYTE*>(out);
+    switch (FreeImage_GetImageType(bitmap)) {
+        case FIT_RGB16:
+            return ConvertRowRgb16<FIRGB16>(line, out, width);
+        case FIT_RGBA16:
+            return ConvertRowRgb16<FIRGBA16>(line, out, width);
+        default:
+            break;
+    }
+    switch (FreeImage_GetBPP(bitmap)) {
+        case 1:
+            return FreeImage_ConvertLine1To32(target, line, width, FreeImage_GetPalette(bitmap));
+        case 4:
+            return FreeImage_ConvertLine4To32(target, line, width, FreeImage_GetPalette(bitmap));
+        case 8:
+            return FreeImage_ConvertLine8To32(target, line, width, FreeImage_GetPalette(bitmap));
+        case 16:
+            return Is565(bitmap) ? FreeImage_ConvertLine16To32_565(target, line, width)
+                                 : FreeImage_ConvertLine16To32_555(target, line, width);
+        default:
+            return ConvertRow24(line, out, width);
     }
 }
 
@@ -150,16 +178,16 @@ int SaveFlags(FREE_IMAGE_FORMAT format) {
     return format == FIF_TIFF ? TIFF_PACKBITS : 0;
 }
 
-// Written as 24-bit colour: the writers would otherwise keep a fourth channel as alpha.
-bool SaveRows(RowSource& rows, int32_t width, int32_t height, PendingFile& file,
-              const std::string& path) {
+// 24-bit rows handed to the writer where they lie: a fresh header around them carries no
+// metadata, resolution or transparency of any source, as a newly allocated picture would not.
+bool SaveRgbRows(BYTE* bits, size_t pitch, int32_t width, int32_t height, PendingFile& file,
+                 const std::string& path) {
     const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(path));
-    if (format == FIF_UNKNOWN || width <= 0 || height <= 0) return false;
-    Bitmap bitmap(FreeImage_Allocate(width, height, 24));
+    if (format == FIF_UNKNOWN || width <= 0 || height <= 0 || !bits) return false;
+    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, bits, FIT_BITMAP, width, height, int(pitch),
+                                                 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                                 FI_RGBA_BLUE_MASK, FALSE));
     if (!bitmap || !file.Create(path)) return false;
-    for (int32_t y = 0; y < height; ++y) {
-        ConvertRowOut24(rows.Rows(y, 1), FreeImage_GetScanLine(bitmap.get(), y), width);
-    }
     FreeImageIO io = DestinationIo();
     const bool saved = FreeImage_SaveToHandle(format, bitmap.get(), &io, &file.Stream(),
                                               SaveFlags(format)) != FALSE;
@@ -189,7 +217,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     StartAtPage(stream, source, page);
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
-    Bitmap colour = ToColour(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
+    Bitmap colour = ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
     if (!colour) return false;
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
@@ -210,37 +238,50 @@ void SourceImage::Release() {
 
 const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
     // 32-bit rows are never padded, so they lie back to back in the bitmap already.
-    if (FreeImage_GetBPP(bitmap_.get()) == 32) {
+    if (FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
+        FreeImage_GetBPP(bitmap_.get()) == 32) {
         return reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(bitmap_.get(), first));
     }
     // An enlarged picture asks for the same rows for several destination rows.
     if (first == rowsFirst_ && count <= rowsCount_) return rows_.data();
     rows_.resize(size_t(count) * size_t(width_));
     for (int32_t y = 0; y < count; ++y) {
-        ConvertRow24(FreeImage_GetScanLine(bitmap_.get(), first + y),
-                     rows_.data() + size_t(y) * size_t(width_), width_);
+        ConvertRow(bitmap_.get(), first + y, rows_.data() + size_t(y) * size_t(width_), width_);
     }
     rowsFirst_ = first;
     rowsCount_ = count;
     return rows_.data();
 }
 
-bool SourceImage::ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight) {
+bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight) {
     return ResampleRows(*this, width_, height_, target, newWidth, newHeight);
 }
 
-bool SourceImage::SaveTo(PendingFile& file, const std::string& path) {
-    return SaveRows(*this, width_, height_, file, path);
+// A 24-bit picture is written from the decoded rows themselves; other layouts are packed into
+// the scratch image first.
+bool SourceImage::SaveTo(PendingFile& file, const std::string& path, RgbImage& scratch) {
+    if (bitmap_ && FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
+        FreeImage_GetBPP(bitmap_.get()) == 24) {
+        return SaveRgbRows(FreeImage_GetBits(bitmap_.get()), FreeImage_GetPitch(bitmap_.get()),
+                           width_, height_, file, path);
+    }
+    return scratch.CopyFrom(*this, width_, height_) && scratch.SaveTo(file, path);
 }
 
 bool SourceImage::Save(const std::string& path) {
     PendingFile file;
-    return SaveTo(file, path) && file.Commit();
+    RgbImage scratch;
+    return SaveTo(file, path, scratch) && file.Commit();
+}
+
+bool RgbImage::SaveTo(PendingFile& file, const std::string& path) {
+    return SaveRgbRows(bits_.get(), pitch_, width_, height_, file, path);
 }
 
 bool PixelImage::SaveTo(PendingFile& file, const std::string& path) const {
     BufferRows rows(pixels_, width_);
-    return SaveRows(rows, width_, height_, file, path);
+    RgbImage packed;
+    return packed.CopyFrom(rows, width_, height_) && packed.SaveTo(file, path);
 }
 
 bool PixelImage::Save(const std::string& path) const {

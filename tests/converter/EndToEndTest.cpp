@@ -16,6 +16,7 @@
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
                                                                             size_t),
                                                          void (*freeHook)(const volatile void*));
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // Whole batches on files made here, outputs read back by ImageMagick and libtiff's tiffinfo.
@@ -201,11 +202,61 @@ TEST_F(EndToEnd, TooLargeAllocatesNothing) {
               Line(source, dir / "out/a.jpg",
                    "Destination image size is 10001*10000, which is too large.\n"));
     EXPECT_LT(largestAllocation.load(), size_t{1} << 20);
-    // The hook does see the destination buffer of a size within the limit.
+    // The hook does see the destination buffer (3 bytes a pixel) of a size within the limit.
     EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "missing"), "/m:a", "/w:1000", "/h:1000"}),
               Line(source, dir / "missing/a.jpg",
                    "Failed to save to " + (dir / "missing/a.jpg") + ".\n"));
-    EXPECT_GE(largestAllocation.load(), size_t{4000000});
+    EXPECT_GE(largestAllocation.load(), size_t{3000000});
+}
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<size_t> peakHeap{0};
+void RecordPeak(const volatile void*, size_t) {
+    const size_t now = __sanitizer_get_current_allocated_bytes();
+    size_t seen = peakHeap.load();
+    while (now > seen && !peakHeap.compare_exchange_weak(seen, now)) {
+    }
+}
+
+// A page is held once, as the library decoded it: rows are converted to 32-bit words a block at
+// a time, a destination is held at 3 bytes a pixel, and a 24-bit page of unchanged size is
+// written from its own rows.
+TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(RecordPeak, IgnoreFree);
+    ASSERT_NE(installed, 0);
+    struct Case {
+        const char* name;
+        const char* recipe;
+        int decodedBytes;  // a pixel, as the library holds the page
+        const char* switches;
+        double targetBytes;  // a source pixel, held besides the decoded page
+    };
+    const Case cases[] = {
+        {"grey.png", "-colorspace gray -depth 8", 1, "/m:n", 3},
+        {"grey.png", "-colorspace gray -depth 8", 1, "/m:r /r:0.5", 0.75},
+        {"palette.png", "-colors 100 -type palette", 1, "/m:n", 3},
+        {"colour.png", "-depth 8 -type TrueColor", 3, "/m:n", 0},
+        {"colour.png", "-depth 8 -type TrueColor", 3, "/m:r /r:0.5", 0.75},
+        {"alpha.png", "-depth 8 -alpha set -channel A -evaluate set 50% +channel", 4, "/m:n", 3},
+        {"deep.png", "-depth 16", 6, "/m:r /r:0.5", 0.75},
+    };
+    constexpr int64_t kPixels = 2000 * 1000;
+    constexpr int64_t kCodecSlack = 1 << 20;  // the codecs' own line and compression buffers
+    for (const Case& test : cases) {
+        const std::string source =
+            Make(std::string("src/") + test.name,
+                 std::string("-size 2000x1000 gradient:red-blue ") + test.recipe);
+        std::vector<std::string> switches = {"/s:" + source, "/d:" + (dir / "out"), "/x:png", "/o"};
+        std::istringstream words(test.switches);
+        for (std::string word; words >> word;) switches.push_back(word);
+        const size_t before = __sanitizer_get_current_allocated_bytes();
+        peakHeap = before;
+        EXPECT_NE(Convert(switches, 1).find("Success."), std::string::npos) << test.name;
+        const auto extra = int64_t(peakHeap.load() - before);
+        EXPECT_LE(extra, int64_t(kPixels * (test.decodedBytes + test.targetBytes)) + kCodecSlack)
+            << test.name << " " << test.switches;
+    }
 }
 #endif
 
