@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "converter/ImageLibrary.h"
+#include "converter/LibraryMessages.h"
 #include "converter/Print.h"
 #include "converter/TiffPages.h"
 
@@ -255,7 +256,9 @@ bool BatchConverter::IsPendingSource(const std::string& target, size_t index) {
 PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source, int page,
                                         const std::string& target) const {
     PageOutcome outcome;
+    const PageMessages messages;
     outcome.result = ConvertLoaded(worker, source, page, target, outcome);
+    if (!outcome.file) outcome.result = WithReason(outcome.result, messages.Reason());
     // The decoded page goes now; a huge page's buffers are not kept for the rest of the batch.
     worker.source.Release();
     worker.target.Trim();

@@ -5,6 +5,7 @@
 
 #include "converter/ImageHeader.h"
 #include "converter/ImageLibrary.h"
+#include "converter/LibraryMessages.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
 #include "converter/SourceImage.h"
@@ -217,8 +218,11 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     StartAtPage(stream, source, page);
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
+    // The library's TIFF reader hands over a page whose strips could not be read as if it had
+    // been read; such a page fails to load.
+    const PageMessages messages;
     Bitmap colour = ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
-    if (!colour) return false;
+    if (!colour || messages.TiffFailed()) return false;
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;

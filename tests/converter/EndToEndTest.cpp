@@ -153,12 +153,14 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
     const std::string src = dir / "src";
     const std::string out = dir / "out";
     const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
-    EXPECT_NE(output.find(Line(src + "/b_lying.jpg", out + "/b_lying.png", "Failed to load.\n")),
+    // The codec's reason is part of the line; a file with no bytes gives the library none.
+    EXPECT_NE(output.find(Line(src + "/b_lying.jpg", out + "/b_lying.png",
+                               "Failed to load (Not a JPEG file: starts with 0x89 0x50).\n")),
               std::string::npos)
         << output;
-    EXPECT_NE(
-        output.find(Line(src + "/c_truncated.png", out + "/c_truncated.png", "Failed to load.\n")),
-        std::string::npos)
+    EXPECT_NE(output.find(Line(src + "/c_truncated.png", out + "/c_truncated.png",
+                               "Failed to load (Read error: invalid or corrupted PNG file).\n")),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find(Line(src + "/e_empty.bmp", out + "/e_empty.png", "Failed to load.\n")),
               std::string::npos)
@@ -259,6 +261,47 @@ TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
     }
 }
 #endif
+
+// The libraries never write to the terminal: libtiff's warnings and its unknown tags (dozens a
+// page on files ImageMagick writes) are dropped, and a real error is the reason in the page's
+// failure line.
+TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
+    const std::string pages = Make("src/pages.tif", "-size 64x64 xc:red xc:lime xc:blue");
+    // One 4 x 4 grey strip whose offset (5000) lies past the end of the file.
+    std::vector<unsigned char> noStrip = {'I', 'I', 42, 0, 8, 0, 0, 0, 9, 0};
+    const unsigned entries[][4] = {{256, 3, 1, 4}, {257, 3, 1, 4}, {258, 3, 1, 8},
+                                   {259, 3, 1, 1}, {262, 3, 1, 1}, {273, 4, 1, 5000},
+                                   {277, 3, 1, 1}, {278, 3, 1, 4}, {279, 4, 1, 16}};
+    for (const auto& entry : entries) {
+        for (unsigned field : {entry[0], entry[1]}) {
+            noStrip.insert(noStrip.end(), {uint8_t(field), uint8_t(field >> 8)});
+        }
+        for (int shift = 0; shift < 64; shift += 8) {
+            noStrip.push_back(uint8_t((shift < 32 ? entry[2] : entry[3]) >> (shift % 32)));
+        }
+    }
+    noStrip.insert(noStrip.end(), 4, 0);
+    test::WriteFile(dir / "src/no_strip.tif", noStrip);
+    const std::string src = dir / "src";
+    const std::string out = dir / "out";
+    const std::string errors = dir / "stderr.txt";
+    const std::string output = RunCommand(std::string(PIXORAN_PATH) + " /s:" + Quoted(src) +
+                                          " /d:" + Quoted(out) + " /x:png /nr 2>" + Quoted(errors));
+    for (int page = 0; page < 3; ++page) {
+        const std::string name = "/pages0" + std::to_string(page) + ".png";
+        EXPECT_NE(output.find("Converting page " + std::to_string(page) + " of " + pages + " to " +
+                              out + name + " ...Success.\n"),
+                  std::string::npos)
+            << output;
+    }
+    EXPECT_NE(output.find(Line(src + "/no_strip.tif", out + "/no_strip.png",
+                               "Failed to load (TIFFReadEncodedStrip: Read error at scanline "
+                               "4294967295; got 0 bytes, expected 16).\n")),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(out + "/no_strip.png"));
+    EXPECT_EQ(std::filesystem::file_size(errors), 0u) << RunCommand("head " + Quoted(errors));
+}
 
 TEST_F(EndToEnd, WithoutDestinationFilesGoToTheWorkingDirectory) {
     const std::string source = Make("src/sub/a.png", "-size 4x4 xc:red");
