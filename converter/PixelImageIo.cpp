@@ -1,5 +1,7 @@
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +12,7 @@
 #include "converter/SourceFile.h"
 #include "converter/SourceImage.h"
 #include "converter/Streams.h"
+#include "converter/TiffPages.h"
 
 // Loading and saving through the image library, over the program's own streams: sources are
 // read from the handle opened once per file, destinations are written under a temporary name
@@ -98,28 +101,31 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
     return int64_t{width} * height <= kMaxSourcePixels && stream.Seek(0, SEEK_SET);
 }
 
-// Pixel types that the 32-bit conversion has no path for go through the library's own
-// conversions first: 16-bit grey keeps its high byte, other one-channel types are scaled to
-// 8 bits, floating-point colour (LogLuv among it) is tone-mapped to 24 bits.
+// Pixel types that have no row conversion here go through the library's own conversions first:
+// 16-bit grey keeps its high byte, other one-channel types are scaled to 8 bits between the
+// page's least and greatest value (they are measurements more often than light: clamping would
+// turn a page of values above 1 white).
 Bitmap ToStandardType(FIBITMAP* bitmap) {
-    switch (FreeImage_GetImageType(bitmap)) {
-        case FIT_UINT16:
-            return Bitmap(FreeImage_ConvertTo8Bits(bitmap));
-        case FIT_RGBF:
-        case FIT_RGBAF:
-            return Bitmap(FreeImage_ToneMapping(bitmap, FITMO_DRAGO03, 0, 0));
-        default:
-            return Bitmap(FreeImage_ConvertToStandardType(bitmap, TRUE));
-    }
+    if (FreeImage_GetImageType(bitmap) == FIT_UINT16)
+        return Bitmap(FreeImage_ConvertTo8Bits(bitmap));
+    return Bitmap(FreeImage_ConvertToStandardType(bitmap, TRUE));
 }
 
 // The loaded image in a layout whose rows convert to 32-bit words one at a time: a plain bitmap
-// of 1 to 32 bits, or 16-bit colour. The picture is never converted whole to 32 bits.
+// of 1 to 32 bits, 16-bit or floating-point colour. The picture is never converted whole to 32
+// bits.
 Bitmap ToRowLayout(Bitmap loaded) {
     if (!loaded) return nullptr;
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(loaded.get());
-    if (type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16) return loaded;
-    return ToStandardType(loaded.get());
+    switch (FreeImage_GetImageType(loaded.get())) {
+        case FIT_BITMAP:
+        case FIT_RGB16:
+        case FIT_RGBA16:
+        case FIT_RGBF:
+        case FIT_RGBAF:
+            return loaded;
+        default:
+            return ToStandardType(loaded.get());
+    }
 }
 
 bool Is565(FIBITMAP* bitmap) {
@@ -146,9 +152,33 @@ void ConvertRowRgb16(const BYTE* line, uint32_t* out, int32_t width) {
     }
 }
 
+// A floating-point sample is a colour value on a scale of 0 to 1: taken linearly, and clamped.
+// (The library's tone mapping, used before, scattered bright specks over LogLuv pages, whose
+// colours from XYZ often fall outside 0 to 1, and lightened every other float page.) NaN gives 0.
+inline uint32_t LinearToByte(float value) {
+    if (!(value > 0.0f)) return 0;
+    return value >= 1.0f ? 255u : uint32_t(value * 255.0f + 0.5f);
+}
+
+// LogLuv samples are light, not colour values: encoded with the gamma of 2 that libtiff's own
+// 8-bit reading of LogLuv gives them, so a page looks as other TIFF readers show it.
+inline uint32_t LightToByte(float value) {
+    if (!(value > 0.0f)) return 0;
+    return value >= 1.0f ? 255u : std::min(uint32_t(256.0f * std::sqrt(value)), 255u);
+}
+
+template <typename Pixel, uint32_t (*ToByte)(float)>
+void ConvertRowFloat(const BYTE* line, uint32_t* out, int32_t width) {
+    const auto* pixels = reinterpret_cast<const Pixel*>(line);
+    for (int32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | ToByte(pixels[x].red) << 16 | ToByte(pixels[x].green) << 8 |
+                 ToByte(pixels[x].blue);
+    }
+}
+
 // One row of the decoded picture as 32-bit words, by the library's own line conversions where it
 // has them, so that every pixel comes out as its 32-bit conversion of the whole picture made it.
-void ConvertRow(FIBITMAP* bitmap, int32_t y, uint32_t* out, int32_t width) {
+void ConvertRow(FIBITMAP* bitmap, bool light, int32_t y, uint32_t* out, int32_t width) {
     BYTE* line = FreeImage_GetScanLine(bitmap, y);
     auto* target = reinterpret_cast<BYTE*>(out);
     switch (FreeImage_GetImageType(bitmap)) {
@@ -156,6 +186,11 @@ void ConvertRow(FIBITMAP* bitmap, int32_t y, uint32_t* out, int32_t width) {
             return ConvertRowRgb16<FIRGB16>(line, out, width);
         case FIT_RGBA16:
             return ConvertRowRgb16<FIRGBA16>(line, out, width);
+        case FIT_RGBF:
+            return light ? ConvertRowFloat<FIRGBF, LightToByte>(line, out, width)
+                         : ConvertRowFloat<FIRGBF, LinearToByte>(line, out, width);
+        case FIT_RGBAF:
+            return ConvertRowFloat<FIRGBAF, LinearToByte>(line, out, width);
         default:
             break;
     }
@@ -227,6 +262,8 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;
     bitmap_ = std::move(colour);
+    light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
+                                             source.Chain().directories[size_t(page)]);
     width_ = width;
     height_ = height;
     return true;
@@ -250,7 +287,8 @@ const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
     if (first == rowsFirst_ && count <= rowsCount_) return rows_.data();
     rows_.resize(size_t(count) * size_t(width_));
     for (int32_t y = 0; y < count; ++y) {
-        ConvertRow(bitmap_.get(), first + y, rows_.data() + size_t(y) * size_t(width_), width_);
+        ConvertRow(bitmap_.get(), light_, first + y, rows_.data() + size_t(y) * size_t(width_),
+                   width_);
     }
     rowsFirst_ = first;
     rowsCount_ = count;

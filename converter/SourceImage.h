@@ -47,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<FIBITMAP, LibraryBitmapDeleter> bitmap_;
+    bool light_ = false;  // floating-point samples that are LogLuv light, not colour values
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<uint32_t> rows_;

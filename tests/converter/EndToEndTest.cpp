@@ -303,6 +303,46 @@ TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
     EXPECT_EQ(std::filesystem::file_size(errors), 0u) << RunCommand("head " + Quoted(errors));
 }
 
+// Deep and floating-point pages come out as ImageMagick (and, for TIFF, libtiff's tiff2rgba) read
+// them: the same mean colour, and no pixel far from theirs. Float colour is taken linearly and
+// clamped; LogLuv light is encoded as libtiff encodes it.
+TEST_F(EndToEnd, DeepAndFloatColoursAgreeWithOtherReaders) {
+    const std::string plasma = "-size 60x40 plasma:fractal ";
+    const std::string floats = plasma + "-depth 32 -define quantum:format=floating-point ";
+    Make("src/float.tif", floats);
+    RunCommand("tiffcp -c sgilog " + Quoted(dir / "src/float.tif") + " " +
+               Quoted(dir / "src/logluv.tif"));
+    Make("src/deep.png", plasma + "-depth 16");
+    Make("src/deep.tif", plasma + "-colorspace gray -depth 16");
+    const std::string mean =
+        " -alpha off -format '%[fx:mean.r*255] %[fx:mean.g*255] "
+        "%[fx:mean.b*255]' info:";
+    for (const char* name : {"float", "logluv", "deep"}) {
+        for (const char* extension : {".tif", ".png"}) {
+            const std::string source = dir / "src/" + name + extension;
+            if (!std::filesystem::exists(source)) continue;
+            const std::string target = dir / "out/" + name + extension + ".png";
+            ASSERT_EQ(Convert({"/s:" + source, "/d:" + (dir / "out"), "/x:png", "/m:n",
+                               "/suf:" + std::string(extension)}),
+                      Line(source, target, "Success.\n"));
+            std::istringstream ours(RunCommand("convert-im6.q16 " + Quoted(target) + mean));
+            std::istringstream theirs(
+                RunCommand("convert-im6.q16 " + Quoted(source) + " -depth 8" + mean));
+            for (int channel = 0; channel < 3; ++channel) {
+                double a = -1, b = -2;
+                ours >> a;
+                theirs >> b;
+                EXPECT_NEAR(a, b, 1.0) << source << " channel " << channel;
+            }
+            // Specks would leave the means close but not the pixels.
+            const std::string worst =
+                RunCommand("{ compare-im6.q16 -metric PAE " + Quoted(target) + " \\( " +
+                           Quoted(source) + " -alpha off -depth 8 \\) null: 2>&1; }");
+            EXPECT_LE(std::stod(worst), 2 * 257.0) << source << ": " << worst;
+        }
+    }
+}
+
 TEST_F(EndToEnd, WithoutDestinationFilesGoToTheWorkingDirectory) {
     const std::string source = Make("src/sub/a.png", "-size 4x4 xc:red");
     const auto previous = std::filesystem::current_path();
