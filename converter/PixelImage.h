@@ -13,12 +13,15 @@ namespace kv::converter {
 class PendingFile;
 
 // Sources above this many pixels are refused from their header, before the library allocates
-// anything for them. Loading holds the library's image (up to 4 bytes a pixel, twice that while
-// another pixel type is converted to colour), and the page's destination (up to 400 MB) and its
-// 24-bit save copy come on top: on a 32-bit target, 2^27 pixels (512 MB a copy) leave that
-// within the 2 GB address space. A 64-bit target takes 2^29 (a 23170 x 23170 picture).
+// anything for them. A page is held once, in the library's layout (3 bytes a pixel for the
+// common 24-bit colour), beside its destination (3 bytes a pixel, at most 300 MB); nothing else
+// grows with the picture. On a 32-bit target, 2^28 pixels (a 16384 x 16384 picture, 768 MB in
+// 24-bit colour, one block) and a destination leave room for the program and the other
+// workers' pages within the 2 GB address space; deeper layouts of that size (6 or more bytes a
+// pixel) fail to load when their memory is not there. A 64-bit target takes 2^29 (a 23170 x
+// 23170 picture).
 inline constexpr int64_t kMaxSourcePixels =
-    sizeof(void*) == 4 ? int64_t{1} << 27 : int64_t{1} << 29;
+    sizeof(void*) == 4 ? int64_t{1} << 28 : int64_t{1} << 29;
 
 // Buffers up to this many pixels (a 16-megapixel photo) are kept from page to page; larger ones
 // are given back once their page is done.
