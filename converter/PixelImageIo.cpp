@@ -102,9 +102,8 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
 }
 
 // Pixel types that have no row conversion here go through the library's own conversions first:
-// 16-bit grey keeps its high byte, other one-channel types are scaled to 8 bits between the
-// page's least and greatest value (they are measurements more often than light: clamping would
-// turn a page of values above 1 white).
+// 16-bit grey keeps its high byte, the other integer types are scaled to 8 bits between the
+// page's least and greatest value.
 Bitmap ToStandardType(FIBITMAP* bitmap) {
     if (FreeImage_GetImageType(bitmap) == FIT_UINT16)
         return Bitmap(FreeImage_ConvertTo8Bits(bitmap));
@@ -122,6 +121,8 @@ Bitmap ToRowLayout(Bitmap loaded) {
         case FIT_RGBA16:
         case FIT_RGBF:
         case FIT_RGBAF:
+        case FIT_FLOAT:
+        case FIT_DOUBLE:
             return loaded;
         default:
             return ToStandardType(loaded.get());
@@ -155,9 +156,10 @@ void ConvertRowRgb16(const BYTE* line, uint32_t* out, int32_t width) {
 // A floating-point sample is a colour value on a scale of 0 to 1: taken linearly, and clamped.
 // (The library's tone mapping, used before, scattered bright specks over LogLuv pages, whose
 // colours from XYZ often fall outside 0 to 1, and lightened every other float page.) NaN gives 0.
-inline uint32_t LinearToByte(float value) {
-    if (!(value > 0.0f)) return 0;
-    return value >= 1.0f ? 255u : uint32_t(value * 255.0f + 0.5f);
+template <typename Sample>
+uint32_t LinearToByte(Sample value) {
+    if (!(value > Sample(0))) return 0;
+    return value >= Sample(1) ? 255u : uint32_t(value * Sample(255) + Sample(0.5));
 }
 
 // LogLuv samples are light, not colour values: encoded with the gamma of 2 that libtiff's own
@@ -176,6 +178,15 @@ void ConvertRowFloat(const BYTE* line, uint32_t* out, int32_t width) {
     }
 }
 
+// Floating-point grey is read as floating-point colour is: linearly, clamped to 0..1.
+template <typename Sample>
+void ConvertRowFloatGrey(const BYTE* line, uint32_t* out, int32_t width) {
+    const auto* samples = reinterpret_cast<const Sample*>(line);
+    for (int32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | LinearToByte(samples[x]) * 0x010101u;
+    }
+}
+
 // One row of the decoded picture as 32-bit words, by the library's own line conversions where it
 // has them, so that every pixel comes out as its 32-bit conversion of the whole picture made it.
 void ConvertRow(FIBITMAP* bitmap, bool light, int32_t y, uint32_t* out, int32_t width) {
@@ -188,9 +199,13 @@ void ConvertRow(FIBITMAP* bitmap, bool light, int32_t y, uint32_t* out, int32_t 
             return ConvertRowRgb16<FIRGBA16>(line, out, width);
         case FIT_RGBF:
             return light ? ConvertRowFloat<FIRGBF, LightToByte>(line, out, width)
-                         : ConvertRowFloat<FIRGBF, LinearToByte>(line, out, width);
+                         : ConvertRowFloat<FIRGBF, LinearToByte<float>>(line, out, width);
         case FIT_RGBAF:
-            return ConvertRowFloat<FIRGBAF, LinearToByte>(line, out, width);
+            return ConvertRowFloat<FIRGBAF, LinearToByte<float>>(line, out, width);
+        case FIT_FLOAT:
+            return ConvertRowFloatGrey<float>(line, out, width);
+        case FIT_DOUBLE:
+            return ConvertRowFloatGrey<double>(line, out, width);
         default:
             break;
     }

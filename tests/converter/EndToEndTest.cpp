@@ -304,12 +304,13 @@ TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
 }
 
 // Deep and floating-point pages come out as ImageMagick (and, for TIFF, libtiff's tiff2rgba) read
-// them: the same mean colour, and no pixel far from theirs. Float colour is taken linearly and
-// clamped; LogLuv light is encoded as libtiff encodes it.
+// them: the same mean colour, and no pixel far from theirs. Float colour and grey are taken
+// linearly and clamped; LogLuv light is encoded as libtiff encodes it.
 TEST_F(EndToEnd, DeepAndFloatColoursAgreeWithOtherReaders) {
     const std::string plasma = "-size 60x40 plasma:fractal ";
     const std::string floats = plasma + "-depth 32 -define quantum:format=floating-point ";
     Make("src/float.tif", floats);
+    Make("src/greyfloat.tif", floats + "-colorspace gray");
     RunCommand("tiffcp -c sgilog " + Quoted(dir / "src/float.tif") + " " +
                Quoted(dir / "src/logluv.tif"));
     Make("src/deep.png", plasma + "-depth 16");
@@ -317,7 +318,7 @@ TEST_F(EndToEnd, DeepAndFloatColoursAgreeWithOtherReaders) {
     const std::string mean =
         " -alpha off -format '%[fx:mean.r*255] %[fx:mean.g*255] "
         "%[fx:mean.b*255]' info:";
-    for (const char* name : {"float", "logluv", "deep"}) {
+    for (const char* name : {"float", "greyfloat", "logluv", "deep"}) {
         for (const char* extension : {".tif", ".png"}) {
             const std::string source = dir / "src/" + name + extension;
             if (!std::filesystem::exists(source)) continue;
