@@ -76,14 +76,15 @@ void StartAtPage(InputStream& stream, const SourceFile& source, int page) {
     stream.Overlay(4, bytes);
 }
 
-// The picture's size before any pixel is decoded; false when it cannot be told or is over the
-// budget. A TIFF directory is read here (the library's header load of a TIFF costs as much as
-// the decoding of a small page); formats whose loader cannot stop after the header are measured
-// after loading.
+// The picture's size before any pixel is decoded; false when it cannot be told, is over the
+// budget, or belongs to an icon whose header would make the library's reader overrun. A TIFF
+// directory is read here (the library's header load of a TIFF costs as much as the decoding of a
+// small page); formats whose loader cannot stop after the header are measured after loading.
 bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int page, FreeImageIO& io,
                       InputStream& stream) {
     uint32_t width = 0;
     uint32_t height = 0;
+    if (format == FIF_ICO && (!IsSoundIcon(stream) || !stream.Seek(0, SEEK_SET))) return false;
     if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         if (!ReadTiffSize(*source.File(), chain.bigEndian, chain.directories[size_t(page)], width,

@@ -150,6 +150,14 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
     test::WriteFile(dir / "src/c_truncated.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0});
     test::WriteFile(dir / "src/d_garbage.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0});
     test::WriteFile(dir / "src/e_empty.bmp", {});
+    // An icon whose bitmap header claims 64544 bits a pixel: the library's icon reader sizes its
+    // read of the pixels by that and writes past the picture it allocated.
+    std::vector<unsigned char> icon = {
+        0,  0, 1, 0, 1, 0,                                      // one icon
+        8,  7, 0, 0, 1, 0, 32, 0, 0,  1, 0, 0, 22, 0, 0,    0,  // entry
+        40, 0, 0, 0, 8, 0, 0,  0, 14, 0, 0, 0, 1,  0, 0x20, 0xFC};
+    icon.resize(icon.size() + 24 + 300, 0x55);
+    test::WriteFile(dir / "src/f_overrun.ico", icon);
     const std::string src = dir / "src";
     const std::string out = dir / "out";
     const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
@@ -164,6 +172,10 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
         << output;
     EXPECT_NE(output.find(Line(src + "/e_empty.bmp", out + "/e_empty.png", "Failed to load.\n")),
               std::string::npos)
+        << output;
+    EXPECT_NE(
+        output.find(Line(src + "/f_overrun.ico", out + "/f_overrun.png", "Failed to load.\n")),
+        std::string::npos)
         << output;
     EXPECT_NE(output.find(Line(src + "/a_good.png", out + "/a_good.png", "Success.\n")),
               std::string::npos)
