@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "converter/ImageLibrary.h"
+#include "converter/LibraryMessages.h"
 #include "converter/Print.h"
 #include "converter/TiffPages.h"
 
@@ -255,7 +256,9 @@ bool BatchConverter::IsPendingSource(const std::string& target, size_t index) {
 PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source, int page,
                                         const std::string& target) const {
     PageOutcome outcome;
+    const PageMessages messages;
     outcome.result = ConvertLoaded(worker, source, page, target, outcome);
+    if (!outcome.file) outcome.result = WithReason(outcome.result, messages.Reason());
     // The decoded page goes now; a huge page's buffers are not kept for the rest of the batch.
     worker.source.Release();
     worker.target.Trim();
@@ -273,13 +276,14 @@ std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* sour
         return Format("Destination image size is %d*%d, which is too large.\n", targetWidth,
                       targetHeight);
     }
-    // An unchanged size would only copy every pixel word: the source is saved as it is.
+    // An unchanged size is saved from the decoded page itself.
     const bool sameSize = targetWidth == image.Width() && targetHeight == image.Height();
     if (!sameSize && !image.ResampleInto(worker.target, targetWidth, targetHeight)) {
         return "Failed to resize.\n";
     }
     auto file = std::make_unique<PendingFile>();
-    const bool saved = sameSize ? image.SaveTo(*file, target) : worker.target.SaveTo(*file, target);
+    const bool saved =
+        sameSize ? image.SaveTo(*file, target, worker.target) : worker.target.SaveTo(*file, target);
     if (!saved) {
         return Format("Failed to save to %s.\n", target.c_str());
     }

@@ -78,7 +78,7 @@ private:
         // Reused from page to page and file to file: a fresh multi-megabyte buffer per page
         // costs more in page faults than the resampling itself.
         SourceImage source;
-        PixelImage target;
+        RgbImage target;
     };
 
     enum class ArgumentResult { Accepted, Failed, Stop };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-// The image library's GIF loader cannot stop after the header, so the size is read here.
+// The image library's GIF loader cannot stop after the header, so the size is read here; icon
+// headers are checked here before the library's icon reader trusts them.
 namespace kv::converter {
 
 namespace {
@@ -32,7 +33,37 @@ bool SkipSubBlocks(InputStream& stream) {
     return true;
 }
 
+uint32_t Little32(const unsigned char* bytes) {
+    return Little16(bytes) | Little16(bytes + 2) << 16;
+}
+
+bool IsSoundBitmapHeader(const unsigned char* header) {
+    const auto width = static_cast<int32_t>(Little32(header + 4));
+    const auto height = static_cast<int32_t>(Little32(header + 8));
+    const uint32_t bitCount = Little16(header + 14);
+    const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
+                            bitCount == 24 || bitCount == 32;
+    // The height counts the picture and its transparency mask: twice the picture's.
+    return Little32(header) >= 40 && width > 0 && height >= 2 && height % 2 == 0 &&
+           Little16(header + 12) == 1 && knownDepth;
+}
+
 }  // namespace
+
+bool IsSoundIcon(InputStream& stream) {
+    const int64_t start = stream.Tell();
+    unsigned char directory[6 + 16];
+    if (!ReadBytes(stream, directory, sizeof directory) || Little16(directory + 4) == 0) {
+        return false;
+    }
+    const uint32_t offset = Little32(directory + 6 + 12);
+    unsigned char header[40];
+    if (!stream.Seek(start + offset, SEEK_SET) || !ReadBytes(stream, header, sizeof header)) {
+        return false;
+    }
+    const unsigned char png[4] = {0x89, 'P', 'N', 'G'};
+    return std::equal(png, png + 4, header) || IsSoundBitmapHeader(header);
+}
 
 bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height) {
     unsigned char header[13];

@@ -4,10 +4,13 @@
 
 #include <mutex>
 
+#include "converter/LibraryMessages.h"
+
 namespace kv::converter {
 
 ImageLibrarySession::ImageLibrarySession() {
     FreeImage_Initialise(FALSE);
+    InstallLibraryMessageHandlers();
 }
 
 ImageLibrarySession::~ImageLibrarySession() {

@@ -61,4 +61,75 @@ bool ResampleRows(RowSource& source, int32_t width, int32_t height, PixelImage& 
     return true;
 }
 
+bool ResampleRows(RowSource& source, int32_t width, int32_t height, RgbImage& target,
+                  int32_t newWidth, int32_t newHeight) {
+    if (newWidth <= 0 || newHeight <= 0 || width <= 0 || height <= 0) return false;
+    if (newWidth == width && newHeight == height) return target.CopyFrom(source, width, height);
+    if (!target.Allocate(newWidth, newHeight)) return false;
+    ResampleBox(source, width, height, target, newWidth, newHeight);
+    return true;
+}
+
+bool RgbImage::Allocate(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return false;
+    // Rows as the library pads them: a multiple of 4 bytes.
+    const uint64_t pitch = (uint64_t(width) * 3 + 3) & ~uint64_t{3};
+    const uint64_t bytes = pitch * uint64_t(height);
+    if (bytes > std::numeric_limits<size_t>::max() / 2) return false;
+    if (bytes > capacity_) {
+        Release();
+        bits_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
+        if (!bits_) return false;
+        capacity_ = static_cast<size_t>(bytes);
+    }
+    row_.resize(static_cast<size_t>(width));
+    pitch_ = static_cast<size_t>(pitch);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void RgbImage::Release() {
+    bits_.reset();
+    capacity_ = 0;
+    pitch_ = 0;
+    width_ = 0;
+    height_ = 0;
+}
+
+void RgbImage::Trim() {
+    if (capacity_ > kKeptBufferPixels * sizeof(uint32_t)) Release();
+    if (row_.capacity() > kKeptBufferPixels / 16) std::vector<uint32_t>().swap(row_);
+}
+
+uint32_t* RgbImage::Row(int32_t) {
+    return row_.data();
+}
+
+void RgbImage::Done(int32_t y) {
+    PackRow(row_.data(), y);
+}
+
+// The padding is written too: a BMP file holds it as it lies in memory.
+void RgbImage::PackRow(const uint32_t* words, int32_t y) {
+    uint8_t* line = bits_.get() + size_t(y) * pitch_;
+    PackRow24(words, line, width_);
+    std::memset(line + size_t(width_) * 3, 0, pitch_ - size_t(width_) * 3);
+}
+
+bool RgbImage::CopyFrom(RowSource& source, int32_t width, int32_t height) {
+    if (!Allocate(width, height)) return false;
+    for (int32_t y = 0; y < height; ++y) PackRow(source.Rows(y, 1), y);
+    return true;
+}
+
+void PackRow24(const uint32_t* words, uint8_t* line, int32_t width) {
+    for (int32_t x = 0; x < width; ++x, line += 3) {
+        const uint32_t word = words[x];
+        line[0] = uint8_t(word);
+        line[1] = uint8_t(word >> 8);
+        line[2] = uint8_t(word >> 16);
+    }
+}
+
 }  // namespace kv::converter

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "converter/Resampler.h"
 
@@ -12,12 +13,15 @@ namespace kv::converter {
 class PendingFile;
 
 // Sources above this many pixels are refused from their header, before the library allocates
-// anything for them. Loading holds the library's image (up to 4 bytes a pixel, twice that while
-// another pixel type is converted to colour), and the page's destination (up to 400 MB) and its
-// 24-bit save copy come on top: on a 32-bit target, 2^27 pixels (512 MB a copy) leave that
-// within the 2 GB address space. A 64-bit target takes 2^29 (a 23170 x 23170 picture).
+// anything for them. A page is held once, in the library's layout (3 bytes a pixel for the
+// common 24-bit colour), beside its destination (3 bytes a pixel, at most 300 MB); nothing else
+// grows with the picture. On a 32-bit target, 2^28 pixels (a 16384 x 16384 picture, 768 MB in
+// 24-bit colour, one block) and a destination leave room for the program and the other
+// workers' pages within the 2 GB address space; deeper layouts of that size (6 or more bytes a
+// pixel) fail to load when their memory is not there. A 64-bit target takes 2^29 (a 23170 x
+// 23170 picture).
 inline constexpr int64_t kMaxSourcePixels =
-    sizeof(void*) == 4 ? int64_t{1} << 27 : int64_t{1} << 29;
+    sizeof(void*) == 4 ? int64_t{1} << 28 : int64_t{1} << 29;
 
 // Buffers up to this many pixels (a 16-megapixel photo) are kept from page to page; larger ones
 // are given back once their page is done.
@@ -63,9 +67,55 @@ private:
     size_t capacity_ = 0;  // in pixel words
 };
 
+// A page's destination as the image library's writers take it: 24-bit colour (blue, green, red
+// bytes) in rows padded to 4 bytes, in the library's row order. The resampler writes into it
+// row by row, so a destination is held once, at 3 bytes a pixel, and is handed to the writer as
+// it is. Like PixelImage, it keeps its buffer from page to page.
+class RgbImage final : public RowTarget {
+public:
+    RgbImage() = default;
+    RgbImage(const RgbImage&) = delete;
+    RgbImage& operator=(const RgbImage&) = delete;
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    size_t Pitch() const { return pitch_; }
+    uint8_t* Bits() { return bits_.get(); }
+
+    // Contents are undefined afterwards.
+    bool Allocate(int32_t width, int32_t height);
+    void Release();
+    // Gives back a buffer larger than kKeptBufferPixels words.
+    void Trim();
+
+    // Room for one row of 32-bit words, packed into row y by Done(y).
+    uint32_t* Row(int32_t y) override;
+    void Done(int32_t y) override;
+    // Every row of a width x height source, packed as it is.
+    bool CopyFrom(RowSource& source, int32_t width, int32_t height);
+
+    // Writes the image under a temporary name; the caller commits it over the destination.
+    bool SaveTo(PendingFile& file, const std::string& path);
+
+private:
+    void PackRow(const uint32_t* words, int32_t y);
+
+    std::unique_ptr<uint8_t[]> bits_;
+    size_t capacity_ = 0;  // in bytes
+    size_t pitch_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<uint32_t> row_;
+};
+
+// The bytes of a row of 32-bit words as 24-bit colour: blue, green, red.
+void PackRow24(const uint32_t* words, uint8_t* line, int32_t width);
+
 // The box average of a width x height source into target, resized to newWidth x newHeight
 // (its buffer reused); an unchanged size copies the rows.
 bool ResampleRows(RowSource& source, int32_t width, int32_t height, PixelImage& target,
+                  int32_t newWidth, int32_t newHeight);
+bool ResampleRows(RowSource& source, int32_t width, int32_t height, RgbImage& target,
                   int32_t newWidth, int32_t newHeight);
 
 }  // namespace kv::converter

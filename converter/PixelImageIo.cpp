@@ -1,14 +1,18 @@
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "converter/ImageHeader.h"
 #include "converter/ImageLibrary.h"
+#include "converter/LibraryMessages.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
 #include "converter/SourceImage.h"
 #include "converter/Streams.h"
+#include "converter/TiffPages.h"
 
 // Loading and saving through the image library, over the program's own streams: sources are
 // read from the handle opened once per file, destinations are written under a temporary name
@@ -72,14 +76,15 @@ void StartAtPage(InputStream& stream, const SourceFile& source, int page) {
     stream.Overlay(4, bytes);
 }
 
-// The picture's size before any pixel is decoded; false when it cannot be told or is over the
-// budget. A TIFF directory is read here (the library's header load of a TIFF costs as much as
-// the decoding of a small page); formats whose loader cannot stop after the header are measured
-// after loading.
+// The picture's size before any pixel is decoded; false when it cannot be told, is over the
+// budget, or belongs to an icon whose header would make the library's reader overrun. A TIFF
+// directory is read here (the library's header load of a TIFF costs as much as the decoding of a
+// small page); formats whose loader cannot stop after the header are measured after loading.
 bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int page, FreeImageIO& io,
                       InputStream& stream) {
     uint32_t width = 0;
     uint32_t height = 0;
+    if (format == FIF_ICO && (!IsSoundIcon(stream) || !stream.Seek(0, SEEK_SET))) return false;
     if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         if (!ReadTiffSize(*source.File(), chain.bigEndian, chain.directories[size_t(page)], width,
@@ -97,36 +102,38 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
     return int64_t{width} * height <= kMaxSourcePixels && stream.Seek(0, SEEK_SET);
 }
 
-// Pixel types that the 32-bit conversion has no path for go through the library's own
-// conversions first: 16-bit grey keeps its high byte, other one-channel types are scaled to
-// 8 bits, floating-point colour (LogLuv among it) is tone-mapped to 24 bits.
+// Pixel types that have no row conversion here go through the library's own conversions first:
+// 16-bit grey keeps its high byte, the other integer types are scaled to 8 bits between the
+// page's least and greatest value.
 Bitmap ToStandardType(FIBITMAP* bitmap) {
-    switch (FreeImage_GetImageType(bitmap)) {
-        case FIT_UINT16:
-            return Bitmap(FreeImage_ConvertTo8Bits(bitmap));
+    if (FreeImage_GetImageType(bitmap) == FIT_UINT16)
+        return Bitmap(FreeImage_ConvertTo8Bits(bitmap));
+    return Bitmap(FreeImage_ConvertToStandardType(bitmap, TRUE));
+}
+
+// The loaded image in a layout whose rows convert to 32-bit words one at a time: a plain bitmap
+// of 1 to 32 bits, 16-bit or floating-point colour. The picture is never converted whole to 32
+// bits.
+Bitmap ToRowLayout(Bitmap loaded) {
+    if (!loaded) return nullptr;
+    switch (FreeImage_GetImageType(loaded.get())) {
+        case FIT_BITMAP:
+        case FIT_RGB16:
+        case FIT_RGBA16:
         case FIT_RGBF:
         case FIT_RGBAF:
-            return Bitmap(FreeImage_ToneMapping(bitmap, FITMO_DRAGO03, 0, 0));
+        case FIT_FLOAT:
+        case FIT_DOUBLE:
+            return loaded;
         default:
-            return Bitmap(FreeImage_ConvertToStandardType(bitmap, TRUE));
+            return ToStandardType(loaded.get());
     }
 }
 
-bool IsPlainBitmap(FIBITMAP* bitmap, unsigned bitsPerPixel) {
-    return FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) == bitsPerPixel;
-}
-
-// The loaded image as a 24- or 32-bit one; each intermediate image is freed as soon as the next
-// exists, so no more than two are held at once.
-Bitmap ToColour(Bitmap loaded) {
-    if (!loaded) return nullptr;
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(loaded.get());
-    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
-        loaded = ToStandardType(loaded.get());
-        if (!loaded) return nullptr;
-    }
-    if (IsPlainBitmap(loaded.get(), 24) || IsPlainBitmap(loaded.get(), 32)) return loaded;
-    return Bitmap(FreeImage_ConvertTo32Bits(loaded.get()));
+bool Is565(FIBITMAP* bitmap) {
+    return FreeImage_GetRedMask(bitmap) == FI16_565_RED_MASK &&
+           FreeImage_GetGreenMask(bitmap) == FI16_565_GREEN_MASK &&
+           FreeImage_GetBlueMask(bitmap) == FI16_565_BLUE_MASK;
 }
 
 // Same result as the library's 24-to-32-bit conversion: the fourth byte is set to 0xFF.
@@ -137,11 +144,84 @@ void ConvertRow24(const BYTE* line, uint32_t* out, int32_t width) {
     }
 }
 
-void ConvertRowOut24(const uint32_t* in, BYTE* line, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, line += 3) {
-        line[FI_RGBA_BLUE] = BYTE(in[x]);
-        line[FI_RGBA_GREEN] = BYTE(in[x] >> 8);
-        line[FI_RGBA_RED] = BYTE(in[x] >> 16);
+// As the library's 32-bit conversion of 16-bit colour: the high byte of each sample.
+template <typename Pixel>
+void ConvertRowRgb16(const BYTE* line, uint32_t* out, int32_t width) {
+    const auto* pixels = reinterpret_cast<const Pixel*>(line);
+    for (int32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | uint32_t(pixels[x].red >> 8) << 16 |
+                 uint32_t(pixels[x].green >> 8) << 8 | uint32_t(pixels[x].blue >> 8);
+    }
+}
+
+// A floating-point sample is a colour value on a scale of 0 to 1: taken linearly, and clamped.
+// (The library's tone mapping, used before, scattered bright specks over LogLuv pages, whose
+// colours from XYZ often fall outside 0 to 1, and lightened every other float page.) NaN gives 0.
+template <typename Sample>
+uint32_t LinearToByte(Sample value) {
+    if (!(value > Sample(0))) return 0;
+    return value >= Sample(1) ? 255u : uint32_t(value * Sample(255) + Sample(0.5));
+}
+
+// LogLuv samples are light, not colour values: encoded with the gamma of 2 that libtiff's own
+// 8-bit reading of LogLuv gives them, so a page looks as other TIFF readers show it.
+inline uint32_t LightToByte(float value) {
+    if (!(value > 0.0f)) return 0;
+    return value >= 1.0f ? 255u : std::min(uint32_t(256.0f * std::sqrt(value)), 255u);
+}
+
+template <typename Pixel, uint32_t (*ToByte)(float)>
+void ConvertRowFloat(const BYTE* line, uint32_t* out, int32_t width) {
+    const auto* pixels = reinterpret_cast<const Pixel*>(line);
+    for (int32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | ToByte(pixels[x].red) << 16 | ToByte(pixels[x].green) << 8 |
+                 ToByte(pixels[x].blue);
+    }
+}
+
+// Floating-point grey is read as floating-point colour is: linearly, clamped to 0..1.
+template <typename Sample>
+void ConvertRowFloatGrey(const BYTE* line, uint32_t* out, int32_t width) {
+    const auto* samples = reinterpret_cast<const Sample*>(line);
+    for (int32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | LinearToByte(samples[x]) * 0x010101u;
+    }
+}
+
+// One row of the decoded picture as 32-bit words, by the library's own line conversions where it
+// has them, so that every pixel comes out as its 32-bit conversion of the whole picture made it.
+void ConvertRow(FIBITMAP* bitmap, bool light, int32_t y, uint32_t* out, int32_t width) {
+    BYTE* line = FreeImage_GetScanLine(bitmap, y);
+    auto* target = reinterpret_cast<BYTE*>(out);
+    switch (FreeImage_GetImageType(bitmap)) {
+        case FIT_RGB16:
+            return ConvertRowRgb16<FIRGB16>(line, out, width);
+        case FIT_RGBA16:
+            return ConvertRowRgb16<FIRGBA16>(line, out, width);
+        case FIT_RGBF:
+            return light ? ConvertRowFloat<FIRGBF, LightToByte>(line, out, width)
+                         : ConvertRowFloat<FIRGBF, LinearToByte<float>>(line, out, width);
+        case FIT_RGBAF:
+            return ConvertRowFloat<FIRGBAF, LinearToByte<float>>(line, out, width);
+        case FIT_FLOAT:
+            return ConvertRowFloatGrey<float>(line, out, width);
+        case FIT_DOUBLE:
+            return ConvertRowFloatGrey<double>(line, out, width);
+        default:
+            break;
+    }
+    switch (FreeImage_GetBPP(bitmap)) {
+        case 1:
+            return FreeImage_ConvertLine1To32(target, line, width, FreeImage_GetPalette(bitmap));
+        case 4:
+            return FreeImage_ConvertLine4To32(target, line, width, FreeImage_GetPalette(bitmap));
+        case 8:
+            return FreeImage_ConvertLine8To32(target, line, width, FreeImage_GetPalette(bitmap));
+        case 16:
+            return Is565(bitmap) ? FreeImage_ConvertLine16To32_565(target, line, width)
+                                 : FreeImage_ConvertLine16To32_555(target, line, width);
+        default:
+            return ConvertRow24(line, out, width);
     }
 }
 
@@ -150,16 +230,16 @@ int SaveFlags(FREE_IMAGE_FORMAT format) {
     return format == FIF_TIFF ? TIFF_PACKBITS : 0;
 }
 
-// Written as 24-bit colour: the writers would otherwise keep a fourth channel as alpha.
-bool SaveRows(RowSource& rows, int32_t width, int32_t height, PendingFile& file,
-              const std::string& path) {
+// 24-bit rows handed to the writer where they lie: a fresh header around them carries no
+// metadata, resolution or transparency of any source, as a newly allocated picture would not.
+bool SaveRgbRows(BYTE* bits, size_t pitch, int32_t width, int32_t height, PendingFile& file,
+                 const std::string& path) {
     const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(path));
-    if (format == FIF_UNKNOWN || width <= 0 || height <= 0) return false;
-    Bitmap bitmap(FreeImage_Allocate(width, height, 24));
+    if (format == FIF_UNKNOWN || width <= 0 || height <= 0 || !bits) return false;
+    Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, bits, FIT_BITMAP, width, height, int(pitch),
+                                                 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                                 FI_RGBA_BLUE_MASK, FALSE));
     if (!bitmap || !file.Create(path)) return false;
-    for (int32_t y = 0; y < height; ++y) {
-        ConvertRowOut24(rows.Rows(y, 1), FreeImage_GetScanLine(bitmap.get(), y), width);
-    }
     FreeImageIO io = DestinationIo();
     const bool saved = FreeImage_SaveToHandle(format, bitmap.get(), &io, &file.Stream(),
                                               SaveFlags(format)) != FALSE;
@@ -189,12 +269,17 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     StartAtPage(stream, source, page);
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
-    Bitmap colour = ToColour(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
-    if (!colour) return false;
+    // The library's TIFF reader hands over a page whose strips could not be read as if it had
+    // been read; such a page fails to load.
+    const PageMessages messages;
+    Bitmap colour = ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
+    if (!colour || messages.TiffFailed()) return false;
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;
     bitmap_ = std::move(colour);
+    light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
+                                             source.Chain().directories[size_t(page)]);
     width_ = width;
     height_ = height;
     return true;
@@ -210,37 +295,51 @@ void SourceImage::Release() {
 
 const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
     // 32-bit rows are never padded, so they lie back to back in the bitmap already.
-    if (FreeImage_GetBPP(bitmap_.get()) == 32) {
+    if (FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
+        FreeImage_GetBPP(bitmap_.get()) == 32) {
         return reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(bitmap_.get(), first));
     }
     // An enlarged picture asks for the same rows for several destination rows.
     if (first == rowsFirst_ && count <= rowsCount_) return rows_.data();
     rows_.resize(size_t(count) * size_t(width_));
     for (int32_t y = 0; y < count; ++y) {
-        ConvertRow24(FreeImage_GetScanLine(bitmap_.get(), first + y),
-                     rows_.data() + size_t(y) * size_t(width_), width_);
+        ConvertRow(bitmap_.get(), light_, first + y, rows_.data() + size_t(y) * size_t(width_),
+                   width_);
     }
     rowsFirst_ = first;
     rowsCount_ = count;
     return rows_.data();
 }
 
-bool SourceImage::ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight) {
+bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight) {
     return ResampleRows(*this, width_, height_, target, newWidth, newHeight);
 }
 
-bool SourceImage::SaveTo(PendingFile& file, const std::string& path) {
-    return SaveRows(*this, width_, height_, file, path);
+// A 24-bit picture is written from the decoded rows themselves; other layouts are packed into
+// the scratch image first.
+bool SourceImage::SaveTo(PendingFile& file, const std::string& path, RgbImage& scratch) {
+    if (bitmap_ && FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
+        FreeImage_GetBPP(bitmap_.get()) == 24) {
+        return SaveRgbRows(FreeImage_GetBits(bitmap_.get()), FreeImage_GetPitch(bitmap_.get()),
+                           width_, height_, file, path);
+    }
+    return scratch.CopyFrom(*this, width_, height_) && scratch.SaveTo(file, path);
 }
 
 bool SourceImage::Save(const std::string& path) {
     PendingFile file;
-    return SaveTo(file, path) && file.Commit();
+    RgbImage scratch;
+    return SaveTo(file, path, scratch) && file.Commit();
+}
+
+bool RgbImage::SaveTo(PendingFile& file, const std::string& path) {
+    return SaveRgbRows(bits_.get(), pitch_, width_, height_, file, path);
 }
 
 bool PixelImage::SaveTo(PendingFile& file, const std::string& path) const {
     BufferRows rows(pixels_, width_);
-    return SaveRows(rows, width_, height_, file, path);
+    RgbImage packed;
+    return packed.CopyFrom(rows, width_, height_) && packed.SaveTo(file, path);
 }
 
 bool PixelImage::Save(const std::string& path) const {

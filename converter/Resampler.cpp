@@ -103,7 +103,7 @@ public:
           columns_(BlockSpans(width, newWidth)),
           rows_(BlockSpans(height, newHeight)) {}
 
-    void Run(uint32_t* target) {
+    void Run(RowTarget& target) {
         const int32_t largestRows = LargestCount(rows_);
         const int32_t largestColumns = LargestCount(columns_);
         const bool narrow = largestRows <= kMaxRowsSummed &&
@@ -113,20 +113,22 @@ public:
         shifts_.resize(reciprocals_.size());
         columnCounts_ = DistinctCounts(columns_);
         uniformColumns_ = UniformCount(columns_);
-        for (const Span& row : rows_) {
+        for (size_t y = 0; y < rows_.size(); ++y) {
+            const Span& row = rows_[y];
             // An empty block still reads its corner row.
             block_ = source_.Rows(row.first, std::max(row.count, 1));
             blockFirst_ = row.first;
+            uint32_t* line = target.Row(int32_t(y));
             if (row.count == 0) {
-                CopyCorners(row.first, target);
+                CopyCorners(row.first, line);
             } else if (row.count == 1 && largestColumns == 1) {
-                CopySinglePixels(row.first, target);
+                CopySinglePixels(row.first, line);
             } else if (narrow) {
-                AverageNarrowRow(row, target);
+                AverageNarrowRow(row, line);
             } else {
-                AverageWideRow(row, target);
+                AverageWideRow(row, line);
             }
-            target += columns_.size();
+            target.Done(int32_t(y));
         }
     }
 
@@ -279,9 +281,15 @@ private:
 
 }  // namespace
 
-void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
+void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
                  int32_t newWidth, int32_t newHeight) {
     BoxResampler(source, width, height, newWidth, newHeight).Run(target);
+}
+
+void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
+                 int32_t newWidth, int32_t newHeight) {
+    BufferTarget rows(target, newWidth);
+    ResampleBox(source, width, height, rows, newWidth, newHeight);
 }
 
 void ResampleBox(const uint32_t* source, int32_t width, int32_t height, uint32_t* target,

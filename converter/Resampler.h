@@ -39,6 +39,31 @@ private:
     int32_t width_;
 };
 
+// Where the resampler writes: Row(y) gives room for destination row y (newWidth words), which
+// is complete once Done(y) is called. Rows are made once each, in increasing order.
+class RowTarget {
+public:
+    virtual uint32_t* Row(int32_t y) = 0;
+    virtual void Done(int32_t y) = 0;
+
+protected:
+    ~RowTarget() = default;
+};
+
+// A destination held whole as 32-bit words: every row is written in place.
+class BufferTarget final : public RowTarget {
+public:
+    BufferTarget(uint32_t* pixels, int32_t width) : pixels_(pixels), width_(width) {}
+    uint32_t* Row(int32_t y) override { return pixels_ + size_t(y) * size_t(width_); }
+    void Done(int32_t) override {}
+
+private:
+    uint32_t* pixels_;
+    int32_t width_;
+};
+
+void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
+                 int32_t newWidth, int32_t newHeight);
 void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
                  int32_t newWidth, int32_t newHeight);
 

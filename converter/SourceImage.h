@@ -12,17 +12,18 @@ struct FIBITMAP;
 namespace kv::converter {
 
 class PendingFile;
-class PixelImage;
+class RgbImage;
 class SourceFile;
 
 struct LibraryBitmapDeleter {
     void operator()(FIBITMAP* bitmap) const;
 };
 
-// A page as the image library decoded it, kept in the library's own 24- or 32-bit colour
-// bitmap: the resampler reads it a block of rows at a time, converted to 32-bit words only as
-// they are needed, so no full-size copy is ever made. Rows are numbered as the library stores
-// them (bottom row first) and written back in the same order, so images are never flipped.
+// A page as the image library decoded it, kept in the library's own layout (1 to 32 bits a
+// pixel, palettes, 16-bit colour): the resampler reads it a block of rows at a time, converted
+// to 32-bit words only as they are needed, so no full-size copy is ever made. Rows are numbered as
+// the library stores them (bottom row first) and written back in the same order, so images are
+// never flipped.
 class SourceImage final : public RowSource {
 public:
     int32_t Width() const { return width_; }
@@ -38,13 +39,15 @@ public:
     // 0xFF for a 24-bit picture.
     const uint32_t* Rows(int32_t first, int32_t count) override;
 
-    bool ResampleInto(PixelImage& target, int32_t newWidth, int32_t newHeight);
-    // The picture at its own size, under a temporary name that the caller commits.
-    bool SaveTo(PendingFile& file, const std::string& path);
+    bool ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight);
+    // The picture at its own size, under a temporary name that the caller commits; scratch
+    // holds the 24-bit rows of a picture that is not 24-bit already.
+    bool SaveTo(PendingFile& file, const std::string& path, RgbImage& scratch);
     bool Save(const std::string& path);
 
 private:
     std::unique_ptr<FIBITMAP, LibraryBitmapDeleter> bitmap_;
+    bool light_ = false;  // floating-point samples that are LogLuv light, not colour values
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<uint32_t> rows_;

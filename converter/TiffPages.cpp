@@ -55,6 +55,9 @@ constexpr size_t kMaxPages = 65535;
 
 constexpr uint32_t kImageWidth = 256;
 constexpr uint32_t kImageLength = 257;
+constexpr uint32_t kPhotometric = 262;
+constexpr uint32_t kLogL = 32844;
+constexpr uint32_t kLogLuv = 32845;
 constexpr uint32_t kShort = 3;
 constexpr uint32_t kLong = 4;
 
@@ -68,22 +71,47 @@ bool ReadEntryValue(TiffReader& reader, uint64_t entry, uint32_t& value) {
 
 }  // namespace
 
-bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
-                  uint32_t& height) {
+// The one-value entries of a directory that the caller asks for, in one pass over its entries.
+namespace {
+
+struct WantedTag {
+    uint32_t tag;
+    uint32_t* value;
+    bool found;
+};
+
+bool ReadTiffTags(const RawFile& file, bool bigEndian, uint32_t directory, WantedTag* wanted,
+                  size_t wantedCount) {
     TiffReader reader(file);
     reader.SetByteOrder(bigEndian);
     uint32_t count = 0;
     if (!reader.ReadUInt16(directory, count)) return false;
-    bool hasWidth = false;
-    bool hasHeight = false;
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t entry = uint64_t{directory} + 2 + 12 * uint64_t{i};
         uint32_t tag = 0;
         if (entry > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry), tag)) return false;
-        if (tag == kImageWidth) hasWidth = ReadEntryValue(reader, entry, width);
-        if (tag == kImageLength) hasHeight = ReadEntryValue(reader, entry, height);
+        for (size_t k = 0; k < wantedCount; ++k) {
+            if (tag == wanted[k].tag)
+                wanted[k].found = ReadEntryValue(reader, entry, *wanted[k].value);
+        }
     }
-    return hasWidth && hasHeight;
+    return true;
+}
+
+}  // namespace
+
+bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+                  uint32_t& height) {
+    WantedTag wanted[] = {{kImageWidth, &width, false}, {kImageLength, &height, false}};
+    return ReadTiffTags(file, bigEndian, directory, wanted, 2) && wanted[0].found &&
+           wanted[1].found;
+}
+
+bool IsTiffLogLuv(const RawFile& file, bool bigEndian, uint32_t directory) {
+    uint32_t photometric = 0;
+    WantedTag wanted[] = {{kPhotometric, &photometric, false}};
+    return ReadTiffTags(file, bigEndian, directory, wanted, 1) && wanted[0].found &&
+           (photometric == kLogL || photometric == kLogLuv);
 }
 
 bool ReadTiffChain(const RawFile& file, TiffChain& chain) {

@@ -25,4 +25,8 @@ bool ReadTiffChain(const RawFile& file, TiffChain& chain);
 bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
                   uint32_t& height);
 
+// True when the directory at the given offset holds LogLuv or LogL pixels (SGI's luminance
+// encodings), whose samples are light in absolute units rather than colour values.
+bool IsTiffLogLuv(const RawFile& file, bool bigEndian, uint32_t directory);
+
 }  // namespace kv::converter

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Batch comparison: 20 generated 4000x3000 JPEG photos converted to 50 % JPEG and to height 150
 # by pixoran on one thread and on every core (PIXORAN_THREADS), ImageMagick (mogrify, box
-# filter), GraphicsMagick (mogrify, box filter) and vipsthumbnail, timed side by side by
-# hyperfine in one run, then the peak memory of each by /usr/bin/time -v.
+# filter), GraphicsMagick (mogrify, box filter) and vipsthumbnail, beside the decode floor (djpeg
+# decoding every photo to /dev/null, one process at a time and one per core), timed side by side
+# by hyperfine in one run, then the peak memory of each by /usr/bin/time -v.
 # Usage: bench/converter/batch.sh [build-dir]   (default build/conv-release, a Release build)
-# Needs hyperfine, graphicsmagick, libvips-tools and time; it names what is missing and stops.
+# Needs hyperfine, graphicsmagick, libvips-tools, libjpeg-turbo-progs and time; it names what is
+# missing and stops. BEFORE=<another pixoran> adds its two all-cores rows, to compare builds.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,6 +19,7 @@ need() {
     command -v hyperfine >/dev/null || missing+=(hyperfine)
     command -v gm >/dev/null || missing+=(graphicsmagick)
     command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
+    command -v djpeg >/dev/null || missing+=(libjpeg-turbo-progs)
     [ -x /usr/bin/time ] || missing+=(time)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "missing: apt-get install ${missing[*]}" >&2
@@ -41,11 +44,15 @@ main() {
     make_photos "$work/photos"
     local pixoran=$build/bin/pixoran photos=$work/photos out=$work/out
     local -a names commands
-    names=("pixoran 1 thread 50%" "pixoran all cores 50%" "ImageMagick 50%" "GraphicsMagick 50%"
+    # The floor: every exact converter decodes each photo whole, whatever size it makes.
+    names=("decode floor 1 core" "decode floor all cores"
+           "pixoran 1 thread 50%" "pixoran all cores 50%" "ImageMagick 50%" "GraphicsMagick 50%"
            "vipsthumbnail 50%"
            "pixoran 1 thread h150" "pixoran all cores h150" "ImageMagick h150"
            "GraphicsMagick h150" "vipsthumbnail h150")
     commands=(
+        "for f in $photos/*.jpg; do djpeg -outfile /dev/null \$f; done"
+        "ls $photos/*.jpg | xargs -P $(nproc) -n 1 djpeg -outfile /dev/null"
         "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "$pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize 50% -quality 75 $photos/*.jpg"
@@ -57,13 +64,18 @@ main() {
         "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize x150 -quality 75 *.jpg"
         "vipsthumbnail --size x150 -o '$out/vips/%s.jpg[Q=75]' $photos/*.jpg"
     )
+    if [ -n "${BEFORE:-}" ]; then
+        names+=("before: all cores 50%" "before: all cores h150")
+        commands+=("$BEFORE /s:$photos /d:$out/pix /m:r /r:0.5 /o"
+                   "$BEFORE /s:$photos /d:$out/pix /m:hr /h:150 /o")
+    fi
     local -a args=()
     for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
     echo "== wall time (hyperfine, $runs runs each, one warm-up)"
     hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" \
         --export-markdown "$work/hyperfine.md" "${args[@]}"
     echo
-    echo "== peak memory (/usr/bin/time -v, one run each)"
+    echo "== peak memory (/usr/bin/time -v, one run each; for several processes, the largest one)"
     for i in "${!names[@]}"; do
         eval "$prepare"
         local rss

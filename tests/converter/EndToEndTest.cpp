@@ -16,6 +16,7 @@
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
                                                                             size_t),
                                                          void (*freeHook)(const volatile void*));
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // Whole batches on files made here, outputs read back by ImageMagick and libtiff's tiffinfo.
@@ -149,18 +150,32 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
     test::WriteFile(dir / "src/c_truncated.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0});
     test::WriteFile(dir / "src/d_garbage.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0});
     test::WriteFile(dir / "src/e_empty.bmp", {});
+    // An icon whose bitmap header claims 64544 bits a pixel: the library's icon reader sizes its
+    // read of the pixels by that and writes past the picture it allocated.
+    std::vector<unsigned char> icon = {
+        0,  0, 1, 0, 1, 0,                                      // one icon
+        8,  7, 0, 0, 1, 0, 32, 0, 0,  1, 0, 0, 22, 0, 0,    0,  // entry
+        40, 0, 0, 0, 8, 0, 0,  0, 14, 0, 0, 0, 1,  0, 0x20, 0xFC};
+    icon.resize(icon.size() + 24 + 300, 0x55);
+    test::WriteFile(dir / "src/f_overrun.ico", icon);
     const std::string src = dir / "src";
     const std::string out = dir / "out";
     const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
-    EXPECT_NE(output.find(Line(src + "/b_lying.jpg", out + "/b_lying.png", "Failed to load.\n")),
+    // The codec's reason is part of the line; a file with no bytes gives the library none.
+    EXPECT_NE(output.find(Line(src + "/b_lying.jpg", out + "/b_lying.png",
+                               "Failed to load (Not a JPEG file: starts with 0x89 0x50).\n")),
               std::string::npos)
         << output;
-    EXPECT_NE(
-        output.find(Line(src + "/c_truncated.png", out + "/c_truncated.png", "Failed to load.\n")),
-        std::string::npos)
+    EXPECT_NE(output.find(Line(src + "/c_truncated.png", out + "/c_truncated.png",
+                               "Failed to load (Read error: invalid or corrupted PNG file).\n")),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find(Line(src + "/e_empty.bmp", out + "/e_empty.png", "Failed to load.\n")),
               std::string::npos)
+        << output;
+    EXPECT_NE(
+        output.find(Line(src + "/f_overrun.ico", out + "/f_overrun.png", "Failed to load.\n")),
+        std::string::npos)
         << output;
     EXPECT_NE(output.find(Line(src + "/a_good.png", out + "/a_good.png", "Success.\n")),
               std::string::npos)
@@ -201,13 +216,145 @@ TEST_F(EndToEnd, TooLargeAllocatesNothing) {
               Line(source, dir / "out/a.jpg",
                    "Destination image size is 10001*10000, which is too large.\n"));
     EXPECT_LT(largestAllocation.load(), size_t{1} << 20);
-    // The hook does see the destination buffer of a size within the limit.
+    // The hook does see the destination buffer (3 bytes a pixel) of a size within the limit.
     EXPECT_EQ(Convert({"/s:" + source, "/d:" + (dir / "missing"), "/m:a", "/w:1000", "/h:1000"}),
               Line(source, dir / "missing/a.jpg",
                    "Failed to save to " + (dir / "missing/a.jpg") + ".\n"));
-    EXPECT_GE(largestAllocation.load(), size_t{4000000});
+    EXPECT_GE(largestAllocation.load(), size_t{3000000});
 }
 #endif
+
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<size_t> peakHeap{0};
+void RecordPeak(const volatile void*, size_t) {
+    const size_t now = __sanitizer_get_current_allocated_bytes();
+    size_t seen = peakHeap.load();
+    while (now > seen && !peakHeap.compare_exchange_weak(seen, now)) {
+    }
+}
+
+// A page is held once, as the library decoded it: rows are converted to 32-bit words a block at
+// a time, a destination is held at 3 bytes a pixel, and a 24-bit page of unchanged size is
+// written from its own rows.
+TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(RecordPeak, IgnoreFree);
+    ASSERT_NE(installed, 0);
+    struct Case {
+        const char* name;
+        const char* recipe;
+        int decodedBytes;  // a pixel, as the library holds the page
+        const char* switches;
+        double targetBytes;  // a source pixel, held besides the decoded page
+    };
+    const Case cases[] = {
+        {"grey.png", "-colorspace gray -depth 8", 1, "/m:n", 3},
+        {"grey.png", "-colorspace gray -depth 8", 1, "/m:r /r:0.5", 0.75},
+        {"palette.png", "-colors 100 -type palette", 1, "/m:n", 3},
+        {"colour.png", "-depth 8 -type TrueColor", 3, "/m:n", 0},
+        {"colour.png", "-depth 8 -type TrueColor", 3, "/m:r /r:0.5", 0.75},
+        {"alpha.png", "-depth 8 -alpha set -channel A -evaluate set 50% +channel", 4, "/m:n", 3},
+        {"deep.png", "-depth 16", 6, "/m:r /r:0.5", 0.75},
+    };
+    constexpr int64_t kPixels = 2000 * 1000;
+    constexpr int64_t kCodecSlack = 1 << 20;  // the codecs' own line and compression buffers
+    for (const Case& test : cases) {
+        const std::string source =
+            Make(std::string("src/") + test.name,
+                 std::string("-size 2000x1000 gradient:red-blue ") + test.recipe);
+        std::vector<std::string> switches = {"/s:" + source, "/d:" + (dir / "out"), "/x:png", "/o"};
+        std::istringstream words(test.switches);
+        for (std::string word; words >> word;) switches.push_back(word);
+        const size_t before = __sanitizer_get_current_allocated_bytes();
+        peakHeap = before;
+        EXPECT_NE(Convert(switches, 1).find("Success."), std::string::npos) << test.name;
+        const auto extra = int64_t(peakHeap.load() - before);
+        EXPECT_LE(extra, int64_t(kPixels * (test.decodedBytes + test.targetBytes)) + kCodecSlack)
+            << test.name << " " << test.switches;
+    }
+}
+#endif
+
+// The libraries never write to the terminal: libtiff's warnings and its unknown tags (dozens a
+// page on files ImageMagick writes) are dropped, and a real error is the reason in the page's
+// failure line.
+TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
+    const std::string pages = Make("src/pages.tif", "-size 64x64 xc:red xc:lime xc:blue");
+    // One 4 x 4 grey strip whose offset (5000) lies past the end of the file.
+    std::vector<unsigned char> noStrip = {'I', 'I', 42, 0, 8, 0, 0, 0, 9, 0};
+    const unsigned entries[][4] = {{256, 3, 1, 4}, {257, 3, 1, 4}, {258, 3, 1, 8},
+                                   {259, 3, 1, 1}, {262, 3, 1, 1}, {273, 4, 1, 5000},
+                                   {277, 3, 1, 1}, {278, 3, 1, 4}, {279, 4, 1, 16}};
+    for (const auto& entry : entries) {
+        for (unsigned field : {entry[0], entry[1]}) {
+            noStrip.insert(noStrip.end(), {uint8_t(field), uint8_t(field >> 8)});
+        }
+        for (int shift = 0; shift < 64; shift += 8) {
+            noStrip.push_back(uint8_t((shift < 32 ? entry[2] : entry[3]) >> (shift % 32)));
+        }
+    }
+    noStrip.insert(noStrip.end(), 4, 0);
+    test::WriteFile(dir / "src/no_strip.tif", noStrip);
+    const std::string src = dir / "src";
+    const std::string out = dir / "out";
+    const std::string errors = dir / "stderr.txt";
+    const std::string output = RunCommand(std::string(PIXORAN_PATH) + " /s:" + Quoted(src) +
+                                          " /d:" + Quoted(out) + " /x:png /nr 2>" + Quoted(errors));
+    for (int page = 0; page < 3; ++page) {
+        const std::string name = "/pages0" + std::to_string(page) + ".png";
+        EXPECT_NE(output.find("Converting page " + std::to_string(page) + " of " + pages + " to " +
+                              out + name + " ...Success.\n"),
+                  std::string::npos)
+            << output;
+    }
+    EXPECT_NE(output.find(Line(src + "/no_strip.tif", out + "/no_strip.png",
+                               "Failed to load (TIFFReadEncodedStrip: Read error at scanline "
+                               "4294967295; got 0 bytes, expected 16).\n")),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(out + "/no_strip.png"));
+    EXPECT_EQ(std::filesystem::file_size(errors), 0u) << RunCommand("head " + Quoted(errors));
+}
+
+// Deep and floating-point pages come out as ImageMagick (and, for TIFF, libtiff's tiff2rgba) read
+// them: the same mean colour, and no pixel far from theirs. Float colour and grey are taken
+// linearly and clamped; LogLuv light is encoded as libtiff encodes it.
+TEST_F(EndToEnd, DeepAndFloatColoursAgreeWithOtherReaders) {
+    const std::string plasma = "-size 60x40 plasma:fractal ";
+    const std::string floats = plasma + "-depth 32 -define quantum:format=floating-point ";
+    Make("src/float.tif", floats);
+    Make("src/greyfloat.tif", floats + "-colorspace gray");
+    RunCommand("tiffcp -c sgilog " + Quoted(dir / "src/float.tif") + " " +
+               Quoted(dir / "src/logluv.tif"));
+    Make("src/deep.png", plasma + "-depth 16");
+    Make("src/deep.tif", plasma + "-colorspace gray -depth 16");
+    const std::string mean =
+        " -alpha off -format '%[fx:mean.r*255] %[fx:mean.g*255] "
+        "%[fx:mean.b*255]' info:";
+    for (const char* name : {"float", "greyfloat", "logluv", "deep"}) {
+        for (const char* extension : {".tif", ".png"}) {
+            const std::string source = dir / "src/" + name + extension;
+            if (!std::filesystem::exists(source)) continue;
+            const std::string target = dir / "out/" + name + extension + ".png";
+            ASSERT_EQ(Convert({"/s:" + source, "/d:" + (dir / "out"), "/x:png", "/m:n",
+                               "/suf:" + std::string(extension)}),
+                      Line(source, target, "Success.\n"));
+            std::istringstream ours(RunCommand("convert-im6.q16 " + Quoted(target) + mean));
+            std::istringstream theirs(
+                RunCommand("convert-im6.q16 " + Quoted(source) + " -depth 8" + mean));
+            for (int channel = 0; channel < 3; ++channel) {
+                double a = -1, b = -2;
+                ours >> a;
+                theirs >> b;
+                EXPECT_NEAR(a, b, 1.0) << source << " channel " << channel;
+            }
+            // Specks would leave the means close but not the pixels.
+            const std::string worst =
+                RunCommand("{ compare-im6.q16 -metric PAE " + Quoted(target) + " \\( " +
+                           Quoted(source) + " -alpha off -depth 8 \\) null: 2>&1; }");
+            EXPECT_LE(std::stod(worst), 2 * 257.0) << source << ": " << worst;
+        }
+    }
+}
 
 TEST_F(EndToEnd, WithoutDestinationFilesGoToTheWorkingDirectory) {
     const std::string source = Make("src/sub/a.png", "-size 4x4 xc:red");

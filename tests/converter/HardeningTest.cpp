@@ -84,9 +84,10 @@ protected:
                 EXPECT_NE(output.find(Line(dir / "src/a_small.png", small, "Success.\n")),
                           std::string::npos)
                     << output;
-                EXPECT_NE(output.find(Line(dir / "src/b_large.png", large,
-                                           "Failed to save to " + large + ".\n")),
-                          std::string::npos)
+                // Writers that notice the failure add their reason to the line.
+                EXPECT_NE(
+                    output.find(Line(dir / "src/b_large.png", large, "Failed to save to " + large)),
+                    std::string::npos)
                     << output;
                 auto after = Checksums(out);
                 EXPECT_NE(Identify(small).find(" 4x4 8 srgb;"), std::string::npos);
@@ -122,7 +123,9 @@ TEST_F(Hardening, FailedInPlaceSaveKeepsTheSource) {
     LimitWritesForTesting(4096);
     const std::string output = Convert({"/s:" + tiff, "/d:" + (dir / "src"), "/x:tif", "/o"});
     LimitWritesForTesting(-1);
-    EXPECT_EQ(output, Line(tiff, tiff, "Failed to save to " + tiff + ".\n"));
+    EXPECT_EQ(output, Line(tiff, tiff,
+                           "Failed to save to " + tiff +
+                               " (TIFFAppendToStrip: Write error at scanline 117).\n"));
     EXPECT_EQ(Checksums(dir / "src"), before);
     // Converting a file onto itself is allowed and works.
     EXPECT_EQ(Convert({"/s:" + tiff, "/d:" + (dir / "src"), "/x:tif", "/o"}),
@@ -301,7 +304,7 @@ TEST_F(Hardening, SeveralThreadsChangeNothingAUserSees) {
     const std::string& first = outputs[1][0];
     EXPECT_NE(first.find("to OUT/a.png ...File already exits.\n"), std::string::npos) << first;
     EXPECT_NE(first.find("to OUT/doc00.png ...File already exits.\n"), std::string::npos);
-    EXPECT_NE(first.find("corrupt.png ...Failed to load.\n"), std::string::npos);
+    EXPECT_NE(first.find("corrupt.png ...Failed to load"), std::string::npos) << first;
     EXPECT_NE(first.find("b.jpg to OUT/b.png ...Failed to save to OUT/b.png.\n"),
               std::string::npos);
 }

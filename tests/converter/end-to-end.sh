@@ -97,17 +97,20 @@ printf 'hi' >"$work/walk/README"
 printf 'hi' >"$work/walk/notes.txt"
 w=walk
 s=$sep
+# The codec's reason is part of a failure line; an empty file gives the library none.
+not_jpeg="Not a JPEG file: starts with 0x89 0x50"
+bad_png="Read error: invalid or corrupted PNG file"
 expect "walk" set "$(enumerating walk; enumerating "walk${s}sub"
   line "walk${s}a.png" "walkout${s}a.bmp" Success.
   line "walk${s}sub${s}b.png" "walkout${s}b.bmp" Success.
-  line "walk${s}c_lying.jpg" "walkout${s}c_lying.bmp" "Failed to load."
-  line "walk${s}d_truncated.png" "walkout${s}d_truncated.bmp" "Failed to load."
+  line "walk${s}c_lying.jpg" "walkout${s}c_lying.bmp" "Failed to load ($not_jpeg)."
+  line "walk${s}d_truncated.png" "walkout${s}d_truncated.bmp" "Failed to load ($bad_png)."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.bmp" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:bmp
 expect "walk /nr" set "$(enumerating walk
   line "walk${s}a.png" "walkout${s}a.png" Success.
-  line "walk${s}c_lying.jpg" "walkout${s}c_lying.png" "Failed to load."
-  line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load."
+  line "walk${s}c_lying.jpg" "walkout${s}c_lying.png" "Failed to load ($not_jpeg)."
+  line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load ($bad_png)."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.png" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:png /nr
 expect "not an image" exact "Unrecognizable file format of file $(path walk/README)." -- \

@@ -8,9 +8,11 @@
 #include "converter/ImageLibrary.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
+#include "converter/SourceImage.h"
 
 // Image bytes through the loader: the first byte picks the file name's extension (the format is
-// taken from the name), the rest is the file. Every page of a TIFF is loaded, up to four.
+// taken from the name), the rest is the file. Every page of a TIFF is loaded, up to four, and
+// each loaded page is read row by row and shrunk, as a batch reads it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kv::converter::ImageLibrarySession library;
     static const char* const kExtensions[] = {"png", "jpg", "bmp", "gif", "tif",
@@ -25,12 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     kv::converter::SourceFile source;
     if (!source.Open(path, std::string(extension) == "tif")) return 0;
-    kv::converter::PixelImage image;
+    kv::converter::SourceImage image;
+    kv::converter::RgbImage target;
     for (int page = 0; page < std::min(source.PageCount(), 4); ++page) {
-        if (image.Load(source, page) &&
-            int64_t{image.Width()} * image.Height() > kv::converter::kMaxSourcePixels) {
+        if (!image.Load(source, page)) continue;
+        if (int64_t{image.Width()} * image.Height() > kv::converter::kMaxSourcePixels) {
             __builtin_trap();
         }
+        image.ResampleInto(target, std::max(image.Width() / 3, 1), std::max(image.Height() / 3, 1));
     }
     return 0;
 }
