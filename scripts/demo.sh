@@ -25,10 +25,14 @@ say "building (native release, win32 and its win64 twin)..."
 { cmake --preset win64 && cmake --build --preset win64; } >>"$log" 2>&1
 
 # The Windows parts run from the product's own win32 build where 32-bit Wine can start, and from
-# its 64-bit twin elsewhere; the page says which, and why.
+# its 64-bit twin elsewhere; the page says which, and why. KV_DEMO_WINDOWS=win64 shows the twin
+# even where 32-bit Wine runs.
 . scripts/wine-session.sh
 wine_ok=0
-if wine_can_start "$root/build/win32" 2>"$out/no-wine32.txt"; then
+if [ "${KV_DEMO_WINDOWS:-}" = win64 ]; then
+  echo "the twin was asked for (KV_DEMO_WINDOWS=win64)" >"$out/no-wine32.txt"
+fi
+if [ "${KV_DEMO_WINDOWS:-}" != win64 ] && wine_can_start "$root/build/win32" 2>"$out/no-wine32.txt"; then
   windows="$root/build/win32" windows_label=win32
   windows_why="32-bit Wine runs on this machine."
 elif wine_can_start "$root/build/win64" 2>"$out/no-wine.txt"; then
