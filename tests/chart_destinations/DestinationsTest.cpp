@@ -269,6 +269,37 @@ TEST_F(KvhostMenu, SaveAsWritesTheFileNamedAndACommandWithoutDialogFailsLoudly) 
     EXPECT_NE(log_.str().find("opened no dialog"), std::string::npos) << log_.str();
 }
 
+// kvhost's pictures, over and over: capturing the control, saving the picture as BMP, reading it
+// back and replaying a metafile leave the process's GDI objects and kernel handles where they
+// were.
+TEST_F(KvhostMenu, PicturesSavedReadAndReplayedLeaveNothingBehind) {
+    const std::string bmp = OutputFile("kvhost-leak.bmp");
+    const std::string wmf = OutputFile("kvhost-leak.wmf");
+    for (const std::string& line :
+         {std::string("grCreate \"f\", grPie"), std::string("grAddData \"f\", 1, 3"),
+          "grDestinationWMF \"f\", \"" + EscapedForScript(wmf) + "\"", std::string("grDraw \"f\"")})
+        ASSERT_TRUE(host_.RunLine(line)) << line << "\n" << log_.str();
+    HWND window = FindWindowA(nullptr, "KvhostMenu");
+    ASSERT_NE(window, nullptr);
+    auto cycle = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(kvhost::SavePicture(kvhost::CaptureClient(window), bmp));
+            ASSERT_FALSE(kvhost::ReadBmp(bmp).Empty());
+            kvhost::Bounds bounds;
+            ASSERT_FALSE(kvhost::ReplayMetafile(wmf, 5, bounds).Empty());
+        }
+    };
+    cycle(20);  // the system's caches settle first
+    DWORD handlesBefore = 0, handlesAfter = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+    const int gdiBefore = GdiObjectCount();
+    cycle(300);
+    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+    EXPECT_EQ(handlesAfter, handlesBefore);
+    if (gdiBefore < 0) GTEST_SKIP() << "this system does not count GDI objects";
+    EXPECT_EQ(GdiObjectCount(), gdiBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(ExampleCharts, OneTruth,
                          ::testing::Combine(::testing::ValuesIn(kCharts), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<ChartRow, bool>>& info) {
