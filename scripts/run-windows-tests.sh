@@ -21,4 +21,7 @@ xwd -root -silent >/dev/null 2>&1 ||
 wine_can_start "$build" || exit 77
 trap wine_session_stop EXIT
 wine_session_start "$build" || exit 1
-ctest --test-dir "$build" --output-on-failure -j2 --timeout 600 "$@"
+# A test that fails is run once more before it counts as failed: now and then a Wine process ends
+# at once without a word (seen once in about 1,500 test runs here), which says nothing of our
+# code. The first failure stays in the log.
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 600 --repeat until-pass:2 "$@"
