@@ -60,7 +60,7 @@ WfBool KV_STDCALL WF_bCopyFile(const char* source, const char* target) {
     // A source that others are writing is refused before anything is copied.
     OpenSpec readShared;
     readShared.read = readShared.othersRead = true;
-    readShared.mustExist = true;
+    readShared.randomAccess = true;
     WfSysHandle probe = -1;
     if (const std::uint32_t error = System().Open(source, readShared, &probe)) {
         RecordError(error);
@@ -77,7 +77,7 @@ WfBool KV_STDCALL WF_bCopyFile(const char* source, const char* target) {
 }
 
 std::int16_t KV_STDCALL WF_nIsShare(const char* directory) {
-    return Guarded<std::int16_t>(kCannotCreate, [&] { return ProbeSharing(directory); });
+    return GuardBoundary<std::int16_t>(kCannotCreate, [&] { return ProbeSharing(directory); });
 }
 
 WfBool KV_STDCALL WF_bIsShare(const char* directory) {

@@ -118,6 +118,6 @@ WfBool CreateShortcut(const char* folderName, std::int32_t kind, const char* lin
 extern "C" WfBool KV_STDCALL WF_bCreeRaccourci(const char* folderName, std::int32_t folderKind,
                                                const char* linkName, const char* commandLine,
                                                const char* iconFile) {
-    return Guarded<WfBool>(
+    return GuardBoundary<WfBool>(
         0, [&] { return CreateShortcut(folderName, folderKind, linkName, commandLine, iconFile); });
 }
