@@ -55,6 +55,15 @@ struct OpenSpec {
     bool regularOnly = false;
     // A hint that reads jump about (Windows then reads no further ahead than asked).
     bool randomAccess = false;
+
+    // A file written from its start: made, or emptied when it exists; others may read and
+    // write it meanwhile.
+    static OpenSpec Rewrite() {
+        OpenSpec spec;
+        spec.read = spec.write = spec.othersRead = spec.othersWrite = true;
+        spec.creation = Creation::CreateAlways;
+        return spec;
+    }
 };
 
 // The calls on an open file, for a file that someone else owns (a handle table) as for our own.
@@ -69,6 +78,8 @@ public:
     // At the file's position, which moves on. `done` is what was moved, even on a failure.
     FileError Read(void* data, std::uint32_t size, std::uint32_t* done) const;
     FileError Write(const void* data, std::uint32_t size, std::uint32_t* done) const;
+    // All of it at the position, or an error.
+    FileError WriteAll(const void* data, std::uint32_t size) const;
     // origin: 0 start, 1 current, 2 end. The new position is the low 32 bits.
     FileError Seek(std::int32_t distance, int origin, std::uint32_t* position) const;
 
@@ -110,6 +121,18 @@ public:
         return file;
     }
 };
+
+inline FileError FileCalls::WriteAll(const void* data, std::uint32_t size) const {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        std::uint32_t done = 0;
+        if (const FileError error = Write(bytes, size, &done)) return error;
+        if (done == 0) return kErrorDiskFull;
+        bytes += done;
+        size -= done;
+    }
+    return kFileOk;
+}
 
 // Closes a file that was handed over.
 inline FileError CloseFile(NativeFile file) {
