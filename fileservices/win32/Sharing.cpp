@@ -37,6 +37,8 @@ std::int16_t ProbeSharing(const char* directory) {
     const std::string path = base + name;
     OpenSpec spec;
     spec.read = spec.write = spec.othersRead = spec.othersWrite = true;
+    spec.creation = kv::platform::Creation::CreateAlways;
+    spec.randomAccess = true;
     WfSysHandle file = -1;
     if (System().Open(path.c_str(), spec, &file) != 0) return kCannotCreate;
     const HANDLE handle = reinterpret_cast<HANDLE>(file);
