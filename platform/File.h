@@ -83,7 +83,8 @@ public:
     // origin: 0 start, 1 current, 2 end. The new position is the low 32 bits.
     FileError Seek(std::int32_t distance, int origin, std::uint32_t* position) const;
 
-    // At an offset, leaving the position alone: threads may share a file opened for reading.
+    // At an offset, so threads may share a file opened for reading. Where the position is
+    // afterwards differs (Windows moves it, posix does not): use one way of reading a file.
     // A short count at the end of the file is no error.
     FileError ReadAt(std::uint64_t offset, void* data, std::size_t size, std::size_t* count) const;
     // All of it, or an error.

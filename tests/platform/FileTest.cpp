@@ -1,5 +1,5 @@
 // The one file owner: what each kind of open does to a missing or an existing file, the errors it
-// answers on every platform, and reads and writes at offsets.
+// answers on every platform, and reads and writes at offsets and at the position.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,7 +66,7 @@ TEST_F(FileTest, EachCreationOnAMissingAndAnExistingFile) {
     }
 }
 
-TEST_F(FileTest, ReadsAndWritesAtOffsetsLeaveThePositionAlone) {
+TEST_F(FileTest, ReadsAndWritesAtOffsetsAndAtThePosition) {
     File file;
     ASSERT_EQ(file.Open(existing.c_str(), Spec(Creation::OpenExisting)), kFileOk);
     ASSERT_EQ(file.WriteAt(12, "AB", 2), kFileOk) << "past the end: the gap is filled";
@@ -79,11 +79,11 @@ TEST_F(FileTest, ReadsAndWritesAtOffsetsLeaveThePositionAlone) {
     std::uint64_t size = 0;
     EXPECT_EQ(file.Size(&size), kFileOk);
     EXPECT_EQ(size, 14u);
-    // The position never moved: a read from it starts at 0.
     std::uint32_t got = 0;
+    std::uint32_t at = 0;
+    ASSERT_EQ(file.Seek(0, 0, &at), kFileOk);
     ASSERT_EQ(file.Read(bytes, 3, &got), kFileOk);
     EXPECT_EQ(std::string(bytes, got), "012");
-    std::uint32_t at = 0;
     ASSERT_EQ(file.Seek(-2, 2, &at), kFileOk);
     EXPECT_EQ(at, 12u);
     EXPECT_EQ(file.WriteAll("CD", 2), kFileOk);
