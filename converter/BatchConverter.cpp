@@ -50,8 +50,8 @@ std::string PageText(int page, int pageCount, int zeroPadding) {
 
 // A FIFO or device at the destination exists too, but is not opened: that could wait forever.
 bool BatchConverter::FileExists(const std::string& path) {
-    RawFile file;
-    return file.OpenForReading(path) || FindPath(path) == PathKind::Other;
+    File file;
+    return OpenForReading(file, path) || FindPath(path) == PathKind::Other;
 }
 
 void BatchConverter::ComputeTargetSize(int32_t sourceWidth, int32_t sourceHeight,

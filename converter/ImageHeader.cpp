@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ByteOrder.h"
+
 // The image library's GIF loader cannot stop after the header, so the size is read here; icon
 // headers are checked here before the library's icon reader trusts them.
 namespace kv::converter {
@@ -15,8 +17,9 @@ bool ReadBytes(InputStream& stream, unsigned char* bytes, size_t count) {
     return stream.Read(bytes, count) == count;
 }
 
+// Little-endian 16-bit field, widened for arithmetic and comparison with 32-bit sizes.
 uint32_t Little16(const unsigned char* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+    return platform::GetLe16(bytes);
 }
 
 // A colour table follows its descriptor when bit 7 of the flags is set.
@@ -33,18 +36,14 @@ bool SkipSubBlocks(InputStream& stream) {
     return true;
 }
 
-uint32_t Little32(const unsigned char* bytes) {
-    return Little16(bytes) | Little16(bytes + 2) << 16;
-}
-
 bool IsSoundBitmapHeader(const unsigned char* header) {
-    const auto width = static_cast<int32_t>(Little32(header + 4));
-    const auto height = static_cast<int32_t>(Little32(header + 8));
+    const auto width = static_cast<int32_t>(platform::GetLe32(header + 4));
+    const auto height = static_cast<int32_t>(platform::GetLe32(header + 8));
     const uint32_t bitCount = Little16(header + 14);
     const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
                             bitCount == 24 || bitCount == 32;
     // The height counts the picture and its transparency mask: twice the picture's.
-    return Little32(header) >= 40 && width > 0 && height >= 2 && height % 2 == 0 &&
+    return platform::GetLe32(header) >= 40 && width > 0 && height >= 2 && height % 2 == 0 &&
            Little16(header + 12) == 1 && knownDepth;
 }
 
@@ -56,7 +55,7 @@ bool IsSoundIcon(InputStream& stream) {
     if (!ReadBytes(stream, directory, sizeof directory) || Little16(directory + 4) == 0) {
         return false;
     }
-    const uint32_t offset = Little32(directory + 6 + 12);
+    const uint32_t offset = platform::GetLe32(directory + 6 + 12);
     unsigned char header[40];
     if (!stream.Seek(start + offset, SEEK_SET) || !ReadBytes(stream, header, sizeof header)) {
         return false;

@@ -4,8 +4,8 @@ namespace kv::converter {
 
 bool SourceFile::Open(const std::string& path, bool tiff) {
     Close();
-    auto file = std::make_shared<RawFile>();
-    if (!file->OpenForReading(path)) return false;
+    auto file = std::make_shared<platform::File>();
+    if (!OpenForReading(*file, path)) return false;
     if (tiff && !ReadTiffChain(*file, chain_)) return false;
     path_ = path;
     tiff_ = tiff;

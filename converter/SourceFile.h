@@ -23,11 +23,11 @@ public:
     int32_t PageCount() const { return tiff_ ? int32_t(chain_.directories.size()) : 1; }
     bool IsTiff() const { return tiff_; }
     const TiffChain& Chain() const { return chain_; }
-    const std::shared_ptr<const RawFile>& File() const { return file_; }
+    const std::shared_ptr<const platform::File>& File() const { return file_; }
 
 private:
     std::string path_;
-    std::shared_ptr<const RawFile> file_;
+    std::shared_ptr<const platform::File> file_;
     TiffChain chain_;
     bool tiff_ = false;
 };

@@ -45,6 +45,28 @@ void LimitWritesForTesting(int64_t bytes) {
     writeAllowance = bytes;
 }
 
+// Other programs may read, rename or delete a file while it is open here: a destination that is
+// also a source is replaced while the source is still being read.
+platform::OpenSpec SharedWithAll() {
+    platform::OpenSpec spec;
+    spec.read = true;
+    spec.othersRead = spec.othersWrite = spec.othersDelete = true;
+    return spec;
+}
+
+bool OpenForReading(File& file, const std::string& path) {
+    platform::OpenSpec spec = SharedWithAll();
+    spec.regularOnly = true;
+    return file.Open(path.c_str(), spec) == platform::kFileOk;
+}
+
+bool CreateNew(File& file, const std::string& path) {
+    platform::OpenSpec spec = SharedWithAll();
+    spec.write = true;
+    spec.creation = platform::Creation::CreateNew;
+    return file.Open(path.c_str(), spec) == platform::kFileOk;
+}
+
 bool TakeWriteAllowance(size_t bytes) {
     int64_t left = writeAllowance.load();
     do {
@@ -54,8 +76,8 @@ bool TakeWriteAllowance(size_t bytes) {
     return true;
 }
 
-InputStream::InputStream(std::shared_ptr<const RawFile> file) : file_(std::move(file)) {
-    if (!file_->Size(size_)) size_ = 0;
+InputStream::InputStream(std::shared_ptr<const File> file) : file_(std::move(file)) {
+    if (file_->Size(&size_) != platform::kFileOk) size_ = 0;
 }
 
 void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
@@ -68,7 +90,8 @@ void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
 bool InputStream::Fill() {
     buffer_.resize(kBufferSize);
     bufferStart_ = position_;
-    if (!file_->ReadAt(position_, buffer_.data(), buffer_.size(), bufferLength_)) {
+    if (file_->ReadAt(position_, buffer_.data(), buffer_.size(), &bufferLength_) !=
+        platform::kFileOk) {
         bufferLength_ = 0;
     }
     if (overlaid_) {
@@ -101,7 +124,7 @@ bool InputStream::Seek(int64_t offset, int origin) {
 }
 
 bool OutputStream::Create(const std::string& path) {
-    failed_ = !file_.CreateNew(path);
+    failed_ = !CreateNew(file_, path);
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     bufferStart_ = position_ = size_ = 0;
@@ -114,7 +137,7 @@ bool OutputStream::Flush() {
         return !failed_;
     }
     failed_ = !TakeWriteAllowance(buffer_.size()) ||
-              !file_.WriteAt(bufferStart_, buffer_.data(), buffer_.size());
+              file_.WriteAt(bufferStart_, buffer_.data(), buffer_.size()) != platform::kFileOk;
     buffer_.clear();
     return !failed_;
 }
@@ -127,7 +150,8 @@ size_t OutputStream::Write(const void* data, size_t size) {
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
     if (size >= kBufferSize) {
-        failed_ = !TakeWriteAllowance(size) || !file_.WriteAt(position_, bytes, size);
+        failed_ =
+            !TakeWriteAllowance(size) || file_.WriteAt(position_, bytes, size) != platform::kFileOk;
         if (failed_) return 0;
         bufferStart_ = position_ + size;
     } else {
@@ -140,7 +164,7 @@ size_t OutputStream::Write(const void* data, size_t size) {
 
 size_t OutputStream::Read(void* data, size_t size) {
     size_t count = 0;
-    if (!Flush() || !file_.ReadAt(position_, data, size, count)) return 0;
+    if (!Flush() || file_.ReadAt(position_, data, size, &count) != platform::kFileOk) return 0;
     bufferStart_ = position_ += count;
     return count;
 }
@@ -151,7 +175,7 @@ bool OutputStream::Seek(int64_t offset, int origin) {
 
 bool OutputStream::Finish() {
     const bool flushed = Flush();
-    const bool closed = file_.Close();
+    const bool closed = file_.Close() == platform::kFileOk;
     failed_ = !(flushed && closed);
     return !failed_;
 }

@@ -16,7 +16,7 @@ namespace kv::converter {
 // pages of a file can be decoded at the same time from the one handle opened for it.
 class InputStream {
 public:
-    explicit InputStream(std::shared_ptr<const RawFile> file);
+    explicit InputStream(std::shared_ptr<const File> file);
 
     size_t Read(void* data, size_t size);  // short at the end of the file or on a read error
     bool Seek(int64_t offset, int origin);
@@ -27,7 +27,7 @@ public:
 private:
     bool Fill();
 
-    std::shared_ptr<const RawFile> file_;
+    std::shared_ptr<const File> file_;
     uint64_t size_ = 0;
     uint64_t position_ = 0;
     std::vector<unsigned char> buffer_;
@@ -53,7 +53,7 @@ public:
 private:
     bool Flush();
 
-    RawFile file_;
+    File file_;
     std::vector<unsigned char> buffer_;
     uint64_t bufferStart_ = 0;
     uint64_t position_ = 0;

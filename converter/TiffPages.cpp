@@ -8,7 +8,7 @@ namespace {
 
 class TiffReader {
 public:
-    explicit TiffReader(const RawFile& file) : file_(file) {}
+    explicit TiffReader(const File& file) : file_(file) {}
     bool BigEndian() const { return bigEndian_; }
     void SetByteOrder(bool bigEndian) { bigEndian_ = bigEndian; }
 
@@ -31,7 +31,7 @@ public:
 private:
     bool ReadBytes(uint64_t offset, unsigned char* bytes, size_t count) {
         size_t got = 0;
-        return file_.ReadAt(offset, bytes, count, got) && got == count;
+        return file_.ReadAt(offset, bytes, count, &got) == platform::kFileOk && got == count;
     }
 
     bool ReadNumber(uint64_t offset, size_t size, uint32_t& value) {
@@ -45,7 +45,7 @@ private:
         return true;
     }
 
-    const RawFile& file_;
+    const File& file_;
     bool bigEndian_ = false;
 };
 
@@ -80,7 +80,7 @@ struct WantedTag {
     bool found;
 };
 
-bool ReadTiffTags(const RawFile& file, bool bigEndian, uint32_t directory, WantedTag* wanted,
+bool ReadTiffTags(const File& file, bool bigEndian, uint32_t directory, WantedTag* wanted,
                   size_t wantedCount) {
     TiffReader reader(file);
     reader.SetByteOrder(bigEndian);
@@ -100,21 +100,21 @@ bool ReadTiffTags(const RawFile& file, bool bigEndian, uint32_t directory, Wante
 
 }  // namespace
 
-bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+bool ReadTiffSize(const File& file, bool bigEndian, uint32_t directory, uint32_t& width,
                   uint32_t& height) {
     WantedTag wanted[] = {{kImageWidth, &width, false}, {kImageLength, &height, false}};
     return ReadTiffTags(file, bigEndian, directory, wanted, 2) && wanted[0].found &&
            wanted[1].found;
 }
 
-bool IsTiffLogLuv(const RawFile& file, bool bigEndian, uint32_t directory) {
+bool IsTiffLogLuv(const File& file, bool bigEndian, uint32_t directory) {
     uint32_t photometric = 0;
     WantedTag wanted[] = {{kPhotometric, &photometric, false}};
     return ReadTiffTags(file, bigEndian, directory, wanted, 1) && wanted[0].found &&
            (photometric == kLogL || photometric == kLogLuv);
 }
 
-bool ReadTiffChain(const RawFile& file, TiffChain& chain) {
+bool ReadTiffChain(const File& file, TiffChain& chain) {
     TiffReader reader(file);
     uint32_t offset = 0;
     if (!reader.ReadByteOrder() || !reader.ReadUInt32(4, offset)) return false;
@@ -136,9 +136,9 @@ bool ReadTiffChain(const RawFile& file, TiffChain& chain) {
 }
 
 int32_t CountTiffPages(const std::string& path) {
-    RawFile file;
+    File file;
     TiffChain chain;
-    if (!file.OpenForReading(path) || !ReadTiffChain(file, chain)) return -1;
+    if (!OpenForReading(file, path) || !ReadTiffChain(file, chain)) return -1;
     return int32_t(chain.directories.size());
 }
 

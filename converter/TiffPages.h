@@ -19,14 +19,14 @@ struct TiffChain {
     bool bigEndian = false;
     std::vector<uint32_t> directories;
 };
-bool ReadTiffChain(const RawFile& file, TiffChain& chain);
+bool ReadTiffChain(const File& file, TiffChain& chain);
 
 // Width and length from the directory at the given offset, without decoding anything.
-bool ReadTiffSize(const RawFile& file, bool bigEndian, uint32_t directory, uint32_t& width,
+bool ReadTiffSize(const File& file, bool bigEndian, uint32_t directory, uint32_t& width,
                   uint32_t& height);
 
 // True when the directory at the given offset holds LogLuv or LogL pixels (SGI's luminance
 // encodings), whose samples are light in absolute units rather than colour values.
-bool IsTiffLogLuv(const RawFile& file, bool bigEndian, uint32_t directory);
+bool IsTiffLogLuv(const File& file, bool bigEndian, uint32_t directory);
 
 }  // namespace kv::converter

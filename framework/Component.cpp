@@ -208,11 +208,8 @@ const char* ModuleFileName(int index) {
 std::int32_t Commande(const Component& component, std::int16_t request, std::uintptr_t value,
                       void* block) noexcept {
     if (NeedsBlock(request) && block == nullptr) return 0;
-    try {
-        return Dispatch(component, request, value, block);
-    } catch (...) {
-        return 0;
-    }
+    return platform::GuardBoundary<std::int32_t>(
+        0, [&] { return Dispatch(component, request, value, block); });
 }
 
 }  // namespace kv

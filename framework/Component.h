@@ -30,8 +30,8 @@
 //            {1, kLoadSyntax, "javaCharge", "javaLoad", JAVA_bjavaCharge, 0}, ...};
 //
 //   4. The description, with the module object's making and unmaking. The module object
-//      derives from ModuleCore (language, message-file path, instance, error box); the host
-//      receives the ModuleCore address and hands it back in every _stKRPARAM:
+//      derives from ModuleCore (framework/Module.h: language, message-file path, instance); the
+//      host receives the ModuleCore address and hands it back in every _stKRPARAM:
 //        const Component kJava{kCommands, 2, nullptr, 0, false, {"Acc\350s java", "Java calls"},
 //                              {...}, 11, "C:\\TRACEJAV.TXT", &kJavaMessages, 0,
 //                              ShortMemory::StoreNull, InstanceFrom::Module, CreateJava,
@@ -50,72 +50,15 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <new>
+#include <utility>
 
 #include "framework/HostRecords.h"
 #include "framework/Messages.h"
+#include "framework/Module.h"
+#include "platform/Boundary.h"
 
 namespace kv {
-
-class ErrorBox;
-struct Component;
-
-constexpr int kMessagePathLength = 260;
-
-// The framework part of every module object.
-class ModuleCore {
-public:
-    explicit ModuleCore(const Component& owner);
-    virtual ~ModuleCore();
-    ModuleCore(const ModuleCore&) = delete;
-    ModuleCore& operator=(const ModuleCore&) = delete;
-
-    const Component& component;
-    KvInstance instance;  // the component's own library
-    Language language = Language::French;
-    char messagePath[kMessagePathLength + 1] = {};  // empty: no message file
-    std::unique_ptr<ErrorBox> errorBox;             // only a component that shows error boxes
-};
-
-struct BilingualText {
-    const char* french;
-    const char* english;
-    const char* For(Language language) const {
-        return language == Language::English ? english : french;
-    }
-};
-
-// What request 1 does when the module object cannot be made.
-enum class ShortMemory {
-    Refuse,     // return 0 and store nothing
-    StoreNull,  // store a null object and return 1
-};
-
-// Where ReportError takes the instance handle for string resources from.
-enum class InstanceFrom {
-    Parameter,  // offset 71 of the parameter block
-    Module,     // the module object (the library's own instance)
-};
-
-struct Component {
-    const _stCOMMAND* commands;
-    std::uint16_t commandCount;
-    const _stCONSTANT* constants;
-    std::uint16_t constantCount;
-    bool reportsConstants;  // a component without a constant table leaves those fields alone
-    BilingualText title;
-    BilingualText description;
-    std::uint16_t messageSection;
-    const char* traceFile;
-    const MessageTable* messages;  // native string table; the win32 build uses the resources
-    std::int32_t fileHandleCount;  // passed to WF_bInitModule
-    ShortMemory onShortMemory;
-    InstanceFrom instanceFrom;
-    // Makes the module object, or gives null when memory is short. Its ModuleCore is what the
-    // host holds; the file layer is started and ended around it by the framework.
-    ModuleCore* (*createModule)(const Component&);
-    void (*destroyModule)(ModuleCore*);
-};
 
 // Handles one DLL_bCommande request for the component. Never throws.
 std::int32_t Commande(const Component& component, std::int16_t request, std::uintptr_t value,
@@ -130,20 +73,11 @@ const char* ModuleFileName(int index);
 
 constexpr int kFileServicesModule = 6;
 
-// The module object named in a parameter block (null when the host gave none).
-inline ModuleCore* ModuleOf(const _stKRPARAM* param) {
-    return param ? static_cast<ModuleCore*>(param->module) : nullptr;
-}
-
 // Runs a command body; an escaping exception fails the command the way the interface fails.
 template <class Body>
 std::int32_t GuardCommand(_stKRPARAM* param, Body&& body) noexcept {
     if (param == nullptr) return 0;
-    try {
-        return body() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return platform::GuardBoundary<std::int32_t>(0, [&] { return body() ? 1 : 0; });
 }
 
 // Places a module object type (deriving from ModuleCore) in a zero-filled block of the block

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "framework/BlockAllocator.h"
-#include "framework/Component.h"
 #include "framework/Messages.h"
+#include "framework/Module.h"
 
 namespace kv {
 namespace {
@@ -59,7 +59,7 @@ void FillBlock(_stKRPARAM* param, std::int16_t severity, std::int32_t number) {
 std::int32_t ReportError(_stKRPARAM* param, std::int16_t severity, std::int32_t number) {
     if (param == nullptr) return 0;
     ModuleCore* module = ModuleOf(param);
-    if (module != nullptr && module->errorBox) module->errorBox->Show(number);
+    if (module != nullptr) module->BeforeErrorBlock(number);
     FillBlock(param, severity, number);
     param->errorNumber = number;
     return 0;
@@ -78,19 +78,6 @@ void ReleaseErrorBlock(_stERRBLOCK* block) {
         ReleaseBlock(list);
     }
     std::memset(block, 0, sizeof *block);
-}
-
-std::int32_t CommandResultFor(_stKRPARAM* param, int pendingCode) {
-    struct Mapping {
-        int code;
-        std::int16_t severity;
-    };
-    static constexpr Mapping kMappings[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}};
-    if (pendingCode == 0) return 1;
-    for (const Mapping& mapping : kMappings) {
-        if (mapping.code == pendingCode) return ReportError(param, mapping.severity, pendingCode);
-    }
-    return 0;
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // The message-file reader, over any source of bytes: the file layer in the product, memory in
 // the fuzz target.
 #include "framework/Messages.h"
+#include "platform/ByteOrder.h"
 
 namespace kv {
 namespace {
@@ -12,22 +13,18 @@ bool ReadExact(ByteSource& source, void* buffer, std::uint32_t count) {
     return source.Read(buffer, count, &got) && got == count;
 }
 
-std::uint32_t Little32(const unsigned char* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 bool ReadPair(ByteSource& source, std::uint32_t& first, std::uint32_t& second) {
     unsigned char bytes[8];
     if (!ReadExact(source, bytes, sizeof bytes)) return false;
-    first = Little32(bytes);
-    second = Little32(bytes + 4);
+    first = platform::GetLe32(bytes);
+    second = platform::GetLe32(bytes + 4);
     return true;
 }
 
 bool ReadWord32(ByteSource& source, std::uint32_t& value) {
     unsigned char bytes[4];
     if (!ReadExact(source, bytes, sizeof bytes)) return false;
-    value = Little32(bytes);
+    value = platform::GetLe32(bytes);
     return true;
 }
 
@@ -49,7 +46,7 @@ bool FindOffset(ByteSource& source, std::uint32_t key, bool directory, std::uint
 bool HasFormat(ByteSource& source) {
     unsigned char header[4];
     if (!ReadExact(source, header, sizeof header)) return false;
-    return (header[2] | header[3] << 8) == kMessageFileFormat;
+    return platform::GetLe16(header + 2) == kMessageFileFormat;
 }
 
 // A length that claims more bytes than the file still holds gives the bytes that are there; only

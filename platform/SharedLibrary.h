@@ -37,6 +37,10 @@ public:
     // with its own message table.
     void* Instance() const;
     void Close() noexcept;
+    // The file of the loaded library (or program) that holds `address`: code or data of it, or on
+    // win32 its module handle. Empty when no loaded image holds the address.
+    static std::string PathOf(const void* address);
+
     // Keeps the library in the process for good: code in it may still run (a live JVM).
     void* Release() noexcept {
         void* handle = handle_;

@@ -13,6 +13,7 @@
 #include "chart/model/Geometry.h"
 #include "chart/model/Handles.h"
 #include "chart/model/MenuNode.h"
+#include "chart/model/Messages.h"
 #include "framework/Messages.h"
 
 namespace kv::chart {
@@ -29,15 +30,6 @@ enum ChartType : std::int32_t {
     kTypePie3D = 3,
     kTypeColumn3D = 4,
     kTypeScatter = 5,
-};
-
-// errorCode values, turned into the command's result by CommandResult.
-enum ChartError : std::int32_t {
-    kErrorNone = 0,
-    kErrorNoDestination = 1,
-    kErrorNoData = 2,
-    kErrorBadParameter = 3,
-    kErrorDataOverflow = 4,
 };
 
 // Same value as the pie's angle arithmetic has always used (not 2π to full precision): start

@@ -1,5 +1,7 @@
 #include "chart/model/CommandFrame.h"
 
+#include <utility>
+
 #include "framework/Component.h"
 
 namespace kv::chart {
@@ -25,6 +27,15 @@ Handle InstanceOf(const _stKRPARAM* param) {
     const ChartModule* module = ChartModuleOf(param);
     if (instance == nullptr && module != nullptr) instance = module->instance;
     return reinterpret_cast<Handle>(instance);
+}
+
+std::int32_t CommandResult(_stKRPARAM* param, std::int32_t& pendingCode) {
+    const std::int32_t code = std::exchange(pendingCode, kErrorNone);
+    if (code == kErrorNone) return 1;
+    for (const ChartErrorRule& rule : kChartErrorRules) {
+        if (rule.code == code) return ReportError(param, rule.severity, code);
+    }
+    return 0;
 }
 
 }  // namespace kv::chart

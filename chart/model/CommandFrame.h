@@ -10,13 +10,16 @@
 #include "framework/Errors.h"
 #include "framework/HostRecords.h"
 #include "framework/Parameters.h"
+#include "platform/Boundary.h"
 
 namespace kv::chart {
 
 enum class SyntaxCheck { Normal, Late, None };
 
-constexpr std::int16_t kSeverityWarning = 1;
-constexpr std::int16_t kSeverityError = 2;
+// The last step of a chart command: takes the chart's pending error, resets it, and answers 1
+// for none, an error block as the chart's error table says, and 0 without a block for a code
+// the table does not hold.
+std::int32_t CommandResult(_stKRPARAM* param, std::int32_t& pendingCode);
 
 // The module object named by the parameter block (null when the host gave none).
 ChartModule* ChartModuleOf(const _stKRPARAM* param);
@@ -42,7 +45,7 @@ template <class Action>
 std::int32_t RunChartCommand(_stKRPARAM* param, int syntaxCount, SyntaxCheck check,
                              Action&& action) noexcept {
     if (param == nullptr) return 0;
-    try {
+    return platform::GuardBoundary<std::int32_t>(0, [&]() -> std::int32_t {
         if (check == SyntaxCheck::Normal && !HasSyntax(param, syntaxCount)) return 0;
         if (ChartModuleOf(param) == nullptr) return 0;
         Chart* chart = FindNamedChart(param);
@@ -50,9 +53,7 @@ std::int32_t RunChartCommand(_stKRPARAM* param, int syntaxCount, SyntaxCheck che
         Outcome outcome = action(*param, *chart);
         if (!outcome.useCommandResult) return outcome.value;
         return CommandResult(param, chart->errorCode);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 }  // namespace kv::chart

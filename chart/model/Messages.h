@@ -1,8 +1,9 @@
-// Message numbers of the chart component (texts in ChartMessages.def).
+// The chart component's messages (texts in ChartMessages.def) and its error table.
 #pragma once
 
 #include <cstdint>
 
+#include "framework/Errors.h"
 #include "framework/Messages.h"
 
 namespace kv::chart {
@@ -19,6 +20,30 @@ enum ChartMessage : std::int32_t {
 };
 
 constexpr std::uint16_t kChartMessageSection = 6;
+
+// A chart's pending error (Chart::errorCode), set by its operations and turned into the command's
+// result by CommandResult. Each code reports the message of the same number.
+enum ChartError : std::int32_t {
+    kErrorNone = 0,
+    kErrorNoDestination = kMsgNoDestination,
+    kErrorNoData = kMsgIncorrectData,
+    kErrorBadParameter = kMsgBadParameter,
+    kErrorDataOverflow = kMsgDataOverflow,
+};
+
+struct ChartErrorRule {
+    ChartError code;
+    std::int16_t severity;
+};
+
+// The pending codes that reach the host as an error block; any other code fails the command
+// without one.
+inline constexpr ChartErrorRule kChartErrorRules[] = {
+    {kErrorNoDestination, kSeverityWarning},
+    {kErrorNoData, kSeverityWarning},
+    {kErrorBadParameter, kSeverityError},
+    {kErrorDataOverflow, kSeverityError},
+};
 
 // The native build's string table, made from ChartMessages.def.
 extern const kv::MessageTable kChartMessages;

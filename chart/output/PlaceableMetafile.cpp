@@ -1,8 +1,12 @@
 #include "chart/output/PlaceableMetafile.h"
 
-#include "chart/output/LittleEndian.h"
+#include "platform/ByteOrder.h"
 
 namespace kv::chart {
+
+using platform::GetLe16;
+using platform::PutLe16;
+using platform::PutLe32;
 
 PlaceableHeaderBytes MakePlaceableHeader(std::int32_t left, std::int32_t top, std::int32_t right,
                                          std::int32_t bottom) {

@@ -24,7 +24,9 @@ OpenSpec SpecFromMode(std::uint16_t mode) {
     spec.write = (mode & kWfWrite) != 0;
     spec.othersRead = (mode & kWfOthersRead) != 0;
     spec.othersWrite = (mode & kWfOthersWrite) != 0;
-    spec.mustExist = (mode & kWfMustExist) != 0;
+    spec.creation = (mode & kWfMustExist) != 0 ? platform::Creation::OpenExisting
+                                               : platform::Creation::CreateAlways;
+    spec.randomAccess = true;
     return spec;
 }
 
@@ -90,7 +92,7 @@ bool ShareCompat() {
 WfBool OpenRegularFile(const char* path, WfHandle* outHandle) {
     OpenSpec spec = SpecFromMode(kWfRead | kWfOthersRead | kWfMustExist);
     spec.regularOnly = true;
-    return Guarded<WfBool>(0, [&] { return OpenWithSpec(path, spec, outHandle); });
+    return GuardBoundary<WfBool>(0, [&] { return OpenWithSpec(path, spec, outHandle); });
 }
 
 SystemFiles& System() {
@@ -118,7 +120,7 @@ WfBool KV_STDCALL WF_bInitModule(std::int32_t handleCount, std::int32_t, const c
             RecordError(kErrorNotEnoughMemory);
             return 0;
         }
-        SetSystemHandleCount(handleCount);
+        kv::platform::ReserveFileHandles(handleCount);
     }
     return 1;
 }
@@ -137,11 +139,12 @@ WfBool KV_STDCALL WF_bFinModule(void) {
 }
 
 WfBool KV_STDCALL WF_bCreateFile(const char* path, std::uint16_t mode, WfHandle* outHandle) {
-    return Guarded<WfBool>(0, [&] { return OpenWithMode(path, mode, outHandle); });
+    return GuardBoundary<WfBool>(0, [&] { return OpenWithMode(path, mode, outHandle); });
 }
 
 WfBool KV_STDCALL WF_bOpenFile(const char* path, std::uint16_t mode, WfHandle* outHandle) {
-    return Guarded<WfBool>(0, [&] { return OpenWithMode(path, mode | kWfMustExist, outHandle); });
+    return GuardBoundary<WfBool>(
+        0, [&] { return OpenWithMode(path, mode | kWfMustExist, outHandle); });
 }
 
 WfBool KV_STDCALL WF_bReadFile(WfHandle handle, void* buffer, std::uint32_t count,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fileservices/core/HandleTable.h"
+#include "platform/Boundary.h"
 
 namespace kv::fileservices {
 
@@ -27,14 +28,6 @@ bool ShareCompat();
 // read, but only a regular disk file: reading a device or a pipe could wait for ever.
 WfBool OpenRegularFile(const char* path, WfHandle* outHandle);
 
-// Runs fn and turns any C++ exception into the given failure result, so none reaches the host.
-template <typename Result, typename Fn>
-Result Guarded(Result failure, Fn&& fn) noexcept {
-    try {
-        return fn();
-    } catch (...) {
-        return failure;
-    }
-}
+using platform::GuardBoundary;
 
 }  // namespace kv::fileservices

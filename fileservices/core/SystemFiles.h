@@ -1,41 +1,30 @@
-// The one seam between the file layer and the system's file calls. The platform backend
-// implements it; tests put their own in its place to make a call fail on demand.
-// Every operation answers 0 on success or a Win32 error code (the posix backend translates).
+// The one seam between the file layer and the system's file calls (platform/File.h). Tests put
+// their own backend in its place to make a call fail on demand.
+// Every operation answers 0 on success or a Win32 error code (on every platform).
 #pragma once
 
 #include <cstdint>
 
 #include "fileservices/FileLayer.h"
+#include "platform/File.h"
 
 namespace kv::fileservices {
 
-// Win32 error codes the layer itself produces or tests for, the same on every platform.
-enum : std::uint32_t {
-    kErrorInvalidFunction = 1,
-    kErrorFileNotFound = 2,
-    kErrorTooManyOpenFiles = 4,
-    kErrorAccessDenied = 5,
-    kErrorInvalidHandle = 6,
-    kErrorNotEnoughMemory = 8,
-    kErrorSharingViolation = 32,
-    kErrorFileExists = 80,
-    kErrorInvalidParameter = 87,
-    kErrorDiskFull = 112,
-    kErrorCallNotImplemented = 120,
-    kErrorSignalPending = 162,
-    kErrorIoPending = 997,
-};
-
-struct OpenSpec {
-    bool read = false;
-    bool write = false;
-    bool othersRead = false;
-    bool othersWrite = false;
-    bool mustExist = false;  // else create, or empty an existing file
-    // Anything but a regular disk file (a device, a pipe, a FIFO) is refused with access
-    // denied, and opening it must not wait for a peer.
-    bool regularOnly = false;
-};
+// The error codes the layer itself produces or tests for.
+using platform::kErrorAccessDenied;
+using platform::kErrorCallNotImplemented;
+using platform::kErrorDiskFull;
+using platform::kErrorFileExists;
+using platform::kErrorFileNotFound;
+using platform::kErrorInvalidFunction;
+using platform::kErrorInvalidHandle;
+using platform::kErrorInvalidParameter;
+using platform::kErrorIoPending;
+using platform::kErrorNotEnoughMemory;
+using platform::kErrorSharingViolation;
+using platform::kErrorSignalPending;
+using platform::kErrorTooManyOpenFiles;
+using platform::OpenSpec;
 
 class SystemFiles {
 public:
@@ -56,9 +45,7 @@ public:
 SystemFiles& System();
 // Puts a replacement in place (nullptr restores the platform's own); returns the previous one.
 SystemFiles* SwapSystemFiles(SystemFiles* replacement);
-// The platform's own backend, defined by the win32 or posix source.
+// The platform's own backend.
 SystemFiles& PlatformSystemFiles();
-// Tells the system how many files the caller means to keep open (nothing to do on posix).
-void SetSystemHandleCount(std::int32_t count);
 
 }  // namespace kv::fileservices

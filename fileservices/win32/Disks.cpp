@@ -148,17 +148,17 @@ extern "C" {
 
 WfBool KV_STDCALL WF_bInfoDisk(const char* path, const char* password, std::uint16_t kind,
                                double* outValue) {
-    return Guarded<WfBool>(0, [&] { return InfoDisk(path, password, kind, outValue); });
+    return GuardBoundary<WfBool>(0, [&] { return InfoDisk(path, password, kind, outValue); });
 }
 
 std::int32_t KV_STDCALL WF_lDiskFree(char drive, std::uint16_t kind) {
     const char path[] = {drive, '\0'};
-    return Guarded<std::int32_t>(-1, [&] { return ClampedDiskValue(path, nullptr, kind); });
+    return GuardBoundary<std::int32_t>(-1, [&] { return ClampedDiskValue(path, nullptr, kind); });
 }
 
 std::int32_t KV_STDCALL WF_lUNCDiskFree(const char* path, const char* password,
                                         std::uint16_t kind) {
-    return Guarded<std::int32_t>(-1, [&] { return ClampedDiskValue(path, password, kind); });
+    return GuardBoundary<std::int32_t>(-1, [&] { return ClampedDiskValue(path, password, kind); });
 }
 
 WfBool KV_STDCALL WF_bUNCDiskFreeEx(const char* path, const char* password, std::uint16_t kind,
@@ -167,7 +167,7 @@ WfBool KV_STDCALL WF_bUNCDiskFreeEx(const char* path, const char* password, std:
 }
 
 WfBool KV_STDCALL WF_bUNCGetDrive(char* outRoot, std::uint16_t size) {
-    return Guarded<WfBool>(0, [&] {
+    return GuardBoundary<WfBool>(0, [&] {
         if (!ArgumentGiven(outRoot)) return 0;
         // A size of 0 is what callers that predate the size pass: the root's own limit holds.
         const std::size_t capacity = size != 0 ? size : kMaxPath + 1;
@@ -186,7 +186,7 @@ WfBool KV_STDCALL WF_bUNCGetDrive(char* outRoot, std::uint16_t size) {
 }
 
 WfBool KV_STDCALL WF_bUNCSetDrive(const char* path) {
-    return Guarded<WfBool>(0, [&] {
+    return GuardBoundary<WfBool>(0, [&] {
         const std::string root = RootOrFail(path);
         if (root.empty()) return 0;
         if (!IsNetworkRoot(root)) return WF_bSetDrive(root[0]);
@@ -196,7 +196,7 @@ WfBool KV_STDCALL WF_bUNCSetDrive(const char* path) {
 }
 
 WfBool KV_STDCALL WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t size) {
-    return Guarded<WfBool>(0, [&] {
+    return GuardBoundary<WfBool>(0, [&] {
         const std::string root = RootOrFail(path);
         if (root.empty()) return 0;
         if (!IsNetworkRoot(root)) return WF_bGetCurDir(root[0], buffer, size);
@@ -211,7 +211,7 @@ WfBool KV_STDCALL WF_bUNCGetCurDir(const char* path, char* buffer, std::uint16_t
 }
 
 WfBool KV_STDCALL WF_bUNCIsDriveReady(const char* path) {
-    return Guarded<WfBool>(0, [&] {
+    return GuardBoundary<WfBool>(0, [&] {
         const std::string root = RootOrCurrent(path);
         if (root.empty()) return 0;
         if (!IsNetworkRoot(root)) return WF_bIsDriveReady(root[0]);
@@ -221,7 +221,7 @@ WfBool KV_STDCALL WF_bUNCIsDriveReady(const char* path) {
 }
 
 std::uint16_t KV_STDCALL WF_wUNCDriveType(const char* path, std::uint16_t* outFlags) {
-    return Guarded<std::uint16_t>(0, [&] {
+    return GuardBoundary<std::uint16_t>(0, [&] {
         const std::string root = RootOrCurrent(path);
         if (root.empty()) return std::uint16_t{1};
         return DriveTypeOfRoot(root.c_str(), outFlags);

@@ -133,11 +133,11 @@ WfBool KV_STDCALL WF_bGetCurDir(char drive, char* buffer, std::uint16_t size) {
 }
 
 WfBool KV_STDCALL WF_bSetCurDir(char* path) {
-    return Guarded<WfBool>(0, [&] { return SetCurDir(path); });
+    return GuardBoundary<WfBool>(0, [&] { return SetCurDir(path); });
 }
 
 char KV_STDCALL WF_cGetDrive(void) {
-    return Guarded<char>('\0', [] {
+    return GuardBoundary<char>('\0', [] {
         const std::string directory = CurrentDirectory();
         return (directory.size() >= 2 && directory[1] == ':') ? UpperLetter(directory[0]) : '\0';
     });
@@ -150,7 +150,7 @@ WfBool KV_STDCALL WF_bSetDrive(char drive) {
 }
 
 WfBool KV_STDCALL WF_bIsDriveReady(char drive) {
-    return Guarded<WfBool>(0, [&] {
+    return GuardBoundary<WfBool>(0, [&] {
         CurrentDirectoryGuard back;
         return ChangeDrive(drive) ? 1 : 0;
     });
@@ -162,7 +162,7 @@ std::uint16_t KV_STDCALL WF_wDriveType(char drive, std::uint16_t* outFlags) {
 }
 
 WfBool KV_STDCALL WF_bCreateDir(const char* path) {
-    return Guarded<WfBool>(0, [&] { return CreateDir(path); });
+    return GuardBoundary<WfBool>(0, [&] { return CreateDir(path); });
 }
 
 WfBool KV_STDCALL WF_bRemoveDir(const char* path) {

@@ -74,13 +74,14 @@ extern "C" {
 
 WfBool KV_STDCALL WF_bRegistryQueryValueByName(const char* keyPath, const char* valueName,
                                                std::uint32_t* outType, char* outBuffer) {
-    return Guarded<WfBool>(0, [&] { return QueryValue(keyPath, valueName, outType, outBuffer); });
+    return GuardBoundary<WfBool>(
+        0, [&] { return QueryValue(keyPath, valueName, outType, outBuffer); });
 }
 
 WfBool KV_STDCALL WF_bRegistrySetValueByName(const char* keyPath, const char* valueName,
                                              const void* data, std::uint32_t size,
                                              std::uint32_t type) {
-    return Guarded<WfBool>(0, [&] { return SetValue(keyPath, valueName, data, size, type); });
+    return GuardBoundary<WfBool>(0, [&] { return SetValue(keyPath, valueName, data, size, type); });
 }
 
 }  // extern "C"

@@ -62,7 +62,7 @@ extern "C" WfBool KV_STDCALL WF_bSelectFile(const char* moduleName, char* direct
                                             const char* filter, char* fileName, const char* title,
                                             char* defaultExtension, std::uint32_t flags,
                                             char* fullPath) {
-    return Guarded<WfBool>(0, [&] {
+    return GuardBoundary<WfBool>(0, [&] {
         return SelectFileInto(moduleName, directory, filter, fileName, title, defaultExtension,
                               flags, fullPath);
     });

@@ -3,15 +3,10 @@
 // hook and a dialog template of its own.
 #pragma once
 
-// clang-format off
-#include "platform/win32/KvWindows.h"
-// After KvWindows.h: the common dialogs that the lean build leaves out.
-#include <commdlg.h>
-// clang-format on
-
 #include <cstdint>
 
 #include "fileservices/core/ShellText.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::fileservices {
 

@@ -37,6 +37,8 @@ std::int16_t ProbeSharing(const char* directory) {
     const std::string path = base + name;
     OpenSpec spec;
     spec.read = spec.write = spec.othersRead = spec.othersWrite = true;
+    spec.creation = kv::platform::Creation::CreateAlways;
+    spec.randomAccess = true;
     WfSysHandle file = -1;
     if (System().Open(path.c_str(), spec, &file) != 0) return kCannotCreate;
     const HANDLE handle = reinterpret_cast<HANDLE>(file);
@@ -60,7 +62,7 @@ WfBool KV_STDCALL WF_bCopyFile(const char* source, const char* target) {
     // A source that others are writing is refused before anything is copied.
     OpenSpec readShared;
     readShared.read = readShared.othersRead = true;
-    readShared.mustExist = true;
+    readShared.randomAccess = true;
     WfSysHandle probe = -1;
     if (const std::uint32_t error = System().Open(source, readShared, &probe)) {
         RecordError(error);
@@ -77,7 +79,7 @@ WfBool KV_STDCALL WF_bCopyFile(const char* source, const char* target) {
 }
 
 std::int16_t KV_STDCALL WF_nIsShare(const char* directory) {
-    return Guarded<std::int16_t>(kCannotCreate, [&] { return ProbeSharing(directory); });
+    return GuardBoundary<std::int16_t>(kCannotCreate, [&] { return ProbeSharing(directory); });
 }
 
 WfBool KV_STDCALL WF_bIsShare(const char* directory) {

@@ -1,51 +1,18 @@
 // Shell shortcuts (.lnk files) written through the shell-link interface.
-#include "platform/win32/KvWindows.h"
-// After KvWindows.h: the shell and component headers that the lean build leaves out.
-#include <objbase.h>
-#include <shlobj.h>
-
 #include <string>
 #include <vector>
 
 #include "fileservices/FileServices.h"
 #include "fileservices/core/LayerState.h"
 #include "fileservices/core/ShellText.h"
+#include "platform/win32/Shell.h"
 
 using namespace kv::fileservices;
 
 namespace {
 
-// The component object system for the length of one call.
-class ComScope {
-public:
-    ComScope() : result_(CoInitialize(nullptr)) {}
-    ~ComScope() {
-        // A thread already in another apartment mode was not started by us: not ours to end.
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    HRESULT result_;
-};
-
-template <typename Interface>
-class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (ptr_) ptr_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    Interface* operator->() const { return ptr_; }
-    Interface* get() const { return ptr_; }
-    void** out() { return reinterpret_cast<void**>(&ptr_); }
-
-private:
-    Interface* ptr_ = nullptr;
-};
+using kv::platform::ComRef;
+using kv::platform::ComScope;
 
 std::string SpecialFolder(int common, int personal) {
     char path[MAX_PATH] = {};
@@ -118,6 +85,6 @@ WfBool CreateShortcut(const char* folderName, std::int32_t kind, const char* lin
 extern "C" WfBool KV_STDCALL WF_bCreeRaccourci(const char* folderName, std::int32_t folderKind,
                                                const char* linkName, const char* commandLine,
                                                const char* iconFile) {
-    return Guarded<WfBool>(
+    return GuardBoundary<WfBool>(
         0, [&] { return CreateShortcut(folderName, folderKind, linkName, commandLine, iconFile); });
 }

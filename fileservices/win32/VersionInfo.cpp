@@ -68,5 +68,5 @@ WfBool GetInfo(const char* path, const char* itemName, char* buffer, std::uint32
 
 extern "C" WfBool KV_STDCALL WF_bGetInfoEXE(const char* path, const char* itemName, char* buffer,
                                             std::uint32_t size) {
-    return Guarded<WfBool>(0, [&] { return GetInfo(path, itemName, buffer, size); });
+    return GuardBoundary<WfBool>(0, [&] { return GetInfo(path, itemName, buffer, size); });
 }

@@ -1,13 +1,5 @@
-// The native build: message tables stand in for string resources, dladdr finds the library,
-// our own profile reader reads KVJAV.ERR, and the error box text goes to standard error.
-#include "framework/Platform.h"
-
-#include <dlfcn.h>
-
+// The native build: message tables stand in for string resources and for the library's handle.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "framework/Component.h"
 #include "framework/Messages.h"
@@ -35,28 +27,6 @@ std::int32_t LoadStringResource(KvInstance instance, std::uint32_t id, char* buf
 
 KvInstance ComponentInstance(const Component& component) {
     return const_cast<MessageTable*>(component.messages);
-}
-
-std::string ErrorFilePath(KvInstance instance) {
-    Dl_info info{};
-    if (instance == nullptr || dladdr(instance, &info) == 0 || info.dli_fname == nullptr) {
-        return "KVJAV.ERR";
-    }
-    const std::string library = info.dli_fname;
-    const std::size_t slash = library.find_last_of('/');
-    return slash == std::string::npos ? "KVJAV.ERR" : library.substr(0, slash + 1) + "KVJAV.ERR";
-}
-
-ProfileLookup ErrorFileLookup(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    return ProfileFromText(text.str());
-}
-
-void ShowErrorText(const char* text, const char* caption) {
-    std::fprintf(stderr, "%s: %s", caption, text);
-    std::fflush(stderr);
 }
 
 }  // namespace kv

@@ -1,8 +1,4 @@
-// String resources, the library's own handle and path, the profile reader and the message box.
-#include "framework/Platform.h"
-
-#include <vector>
-
+// String resources and the library's own handle.
 #include "framework/Component.h"
 #include "framework/Messages.h"
 #include "platform/win32/KvWindows.h"
@@ -25,29 +21,6 @@ KvInstance ComponentInstance(const Component& component) {
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
         reinterpret_cast<LPCSTR>(&component), &module);
     return module;
-}
-
-std::string ErrorFilePath(KvInstance instance) {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(instance), path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return "KVJAV.ERR";
-    std::string text(path, length);
-    const std::size_t slash = text.find_last_of("\\/");
-    return slash == std::string::npos ? "KVJAV.ERR" : text.substr(0, slash + 1) + "KVJAV.ERR";
-}
-
-ProfileLookup ErrorFileLookup(const std::string& path) {
-    return [path](const std::string& section, const std::string& key) {
-        std::vector<char> value(kErrorBoxTextLimit + 1);
-        const DWORD length =
-            GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value.data(),
-                                     static_cast<DWORD>(value.size()), path.c_str());
-        return std::string(value.data(), length);
-    };
-}
-
-void ShowErrorText(const char* text, const char* caption) {
-    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace kv

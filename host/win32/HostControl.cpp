@@ -1,5 +1,6 @@
 #include "host/HostControl.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/win32/Handles.h"
@@ -55,13 +56,14 @@ RECT FrameFor(int width, int height) {
 struct HostControl::Parts {
     HWND frame = nullptr;
     HWND control = nullptr;
+    // Gone in reverse order: the context's own bitmap is selected back, then the context is
+    // deleted, then the bitmap it no longer holds.
     kv::platform::GdiObject<HBITMAP> bitmap;
-    kv::platform::OwnedDC picture;  // deleted before the bitmap, which it no longer holds then
-    HGDIOBJ firstBitmap = nullptr;  // the context's own 1 x 1 bitmap, selected back at the end
+    kv::platform::OwnedDC picture;
+    std::optional<kv::platform::SelectionGuard> selected;  // bitmap in picture
 
     ~Parts() {
         if (IsWindow(frame)) DestroyWindow(frame);  // takes the control with it
-        if (picture) SelectObject(picture.get(), firstBitmap);
     }
 
     // A white picture of the screen's depth, as a host keeps one for its control.
@@ -69,8 +71,8 @@ struct HostControl::Parts {
         kv::platform::GdiObject<HBITMAP> fresh(
             CreateCompatibleBitmap(kv::platform::WindowDC(nullptr).get(), width, height));
         if (!fresh) return;
-        HGDIOBJ old = SelectObject(picture.get(), fresh.get());
-        if (firstBitmap == nullptr) firstBitmap = old;
+        selected.reset();  // the context's own bitmap is back in it
+        selected.emplace(picture.get(), fresh.get());
         bitmap = std::move(fresh);  // the one it replaces is no longer selected
         PatBlt(picture.get(), 0, 0, width, height, WHITENESS);
     }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/BmpFormat.h"
+#include "platform/ByteOrder.h"
 #include "platform/win32/Dib.h"
 
 namespace kvhost {
@@ -13,12 +15,6 @@ namespace {
 std::vector<std::uint8_t> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int size) {
-    std::uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + i];
-    return v;
 }
 
 // Copies `width` x `height` of a device context into a new picture through a DIB.
@@ -78,8 +74,10 @@ Picture ReadBmp(const std::string& path) {
 
 Picture ReplayMetafile(const std::string& path, int margin, Bounds& bounds) {
     const std::vector<std::uint8_t> file = Bytes(path);
-    if (file.size() < 22 + 18 || Le(file, 0, 4) != 0x9AC6CDD7u) return {};
-    auto word = [&](std::size_t at) { return static_cast<std::int16_t>(Le(file, at, 2)); };
+    if (file.size() < 22 + 18 || kv::platform::GetLe32(file.data()) != 0x9AC6CDD7u) return {};
+    auto word = [&](std::size_t at) {
+        return static_cast<std::int16_t>(kv::platform::GetLe16(file.data() + at));
+    };
     bounds = Bounds{word(6), word(8), word(10), word(12)};
     const kv::platform::Metafile metafile(
         SetMetaFileBitsEx(static_cast<UINT>(file.size() - 22), file.data() + 22));
@@ -116,24 +114,17 @@ Picture ReadPpm(const std::string& path) {
 }
 
 bool SavePicture(const Picture& picture, const std::string& path) {
-    const std::uint32_t row = (3 * picture.width + 3) & ~3u;
-    const std::uint32_t size = row * picture.height;
-    std::vector<std::uint8_t> out(54 + size, 0);
-    auto put = [&](std::size_t at, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put(2, 54 + size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, picture.width, 4);
-    put(22, picture.height, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, size, 4);
+    using namespace kv::platform;
+    DibLayout layout;
+    if (!ComputeDibLayout(picture.width, picture.height, 1, 24, layout)) return false;
+    std::vector<std::uint8_t> out(layout.pixelOffset() + layout.imageSize, 0);
+    const BmpFileHeaderBytes fileHeader = MakeBmpFileHeader(0, layout.imageSize);
+    std::copy(fileHeader.begin(), fileHeader.end(), out.begin());
+    WriteInfoHeader(layout, out.data() + kBmpFileHeaderSize);
     for (int y = 0; y < picture.height; ++y) {
-        std::uint8_t* line = &out[54 + static_cast<std::size_t>(picture.height - 1 - y) * row];
+        std::uint8_t* line =
+            &out[layout.pixelOffset() +
+                 static_cast<std::size_t>(picture.height - 1 - y) * layout.rowSize];
         for (int x = 0; x < picture.width; ++x) {
             const COLORREF c = picture.At(x, y);
             line[3 * x] = GetBValue(c);

@@ -9,13 +9,12 @@
 namespace kv::java {
 namespace {
 
-constexpr std::int16_t kSeverity = 1;
 constexpr const char* kMainSignature = "([Ljava/lang/String;)V";
 // Class, String class, two strings and the array, with room for what the VM adds.
 constexpr jni::jint kFrameCapacity = 16;
 
 std::int32_t Fail(_stKRPARAM& param, std::int32_t message) {
-    return ReportError(&param, kSeverity, message);
+    return ReportError(&param, kSeverityWarning, message);
 }
 
 // Loads the runtime library afresh; its new handle replaces any earlier one, which no VM uses.

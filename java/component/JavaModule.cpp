@@ -2,13 +2,10 @@
 
 #include <new>
 
-#include "framework/Errors.h"
-
 namespace kv::java {
 
-JavaModule::JavaModule(const Component& owner) : ModuleCore(owner) {
-    errorBox = std::make_unique<ErrorBox>(instance, kJavaMessageSection);
-}
+JavaModule::JavaModule(const Component& owner)
+    : ModuleCore(owner), errorBox(instance, kJavaMessageSection) {}
 
 JavaModule::~JavaModule() {
     if (java.vm != nullptr) {

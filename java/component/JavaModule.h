@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ErrorBox.h"
 #include "KvJni.h"
 #include "framework/Component.h"
 #include "platform/SharedLibrary.h"
@@ -25,6 +26,10 @@ public:
     // the process ends, since unloading code that a running VM calls would crash the host.
     ~JavaModule() override;
 
+    // The error box tells the user first.
+    void BeforeErrorBlock(std::int32_t number) override { errorBox.Show(number); }
+
+    ErrorBox errorBox;
     platform::SharedLibrary runtime;
     jni::GetDefaultJavaVMInitArgsFn getDefaultArgs = nullptr;
     jni::CreateJavaVMFn createVm = nullptr;

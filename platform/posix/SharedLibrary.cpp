@@ -19,6 +19,12 @@ SharedLibrary SharedLibrary::OpenFile(const std::string& path, std::string* erro
     return Open(path.find('/') == std::string::npos ? "./" + path : path, error);
 }
 
+std::string SharedLibrary::PathOf(const void* address) {
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+    return info.dli_fname;
+}
+
 void* SharedLibrary::Symbol(const char* name) const {
     return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
 }

@@ -25,6 +25,29 @@ SharedLibrary SharedLibrary::OpenFile(const std::string& path, std::string* erro
     return Open(path, error);
 }
 
+std::string SharedLibrary::PathOf(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCSTR>(address), &module)) {
+        return {};
+    }
+    // Long paths are cut by the system without an error: a full buffer means the path did not
+    // fit, so the buffer grows until it does.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        if (path.size() >= 32768) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
 void* SharedLibrary::Symbol(const char* name) const {
     if (handle_ == nullptr) {
         return nullptr;

@@ -1,12 +1,14 @@
 // The exported files' headers, byte by byte.
 #include <gtest/gtest.h>
 
-#include "chart/output/BmpFormat.h"
-#include "chart/output/LittleEndian.h"
 #include "chart/output/PlaceableMetafile.h"
+#include "platform/BmpFormat.h"
+#include "platform/ByteOrder.h"
 
 namespace kv::chart {
 namespace {
+
+using namespace kv::platform;
 
 TEST(PlaceableHeader, FieldsAndChecksumOfTheDefaultRectangle) {
     const auto header = MakePlaceableHeader(1, 1, 638, 478);

@@ -1,4 +1,4 @@
-// Error blocks: filled by ReportError, released by request 9, and CommandResult.
+// Error blocks: filled by ReportError, released by request 9.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,26 +93,6 @@ TEST_F(ErrorBlocks, ReleasingAnEmptyBlockIsHarmless) {
     EXPECT_EQ(kv::ReportError(&param, 1, 1), 0);
     EXPECT_EQ(Text(), "Premier message");
     Release();
-}
-
-TEST_F(ErrorBlocks, CommandResultMapsPendingCodes) {
-    struct Case {
-        int pending;
-        std::int32_t result;
-        std::uint16_t severity;  // 0: no error block
-    };
-    const Case cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 0, 1}, {3, 0, 2},
-                          {4, 0, 2}, {5, 0, 0}, {-1, 0, 0}};
-    for (const Case& c : cases) {
-        int pending = c.pending;
-        EXPECT_EQ(kv::CommandResult(&param, pending), c.result) << c.pending;
-        EXPECT_EQ(pending, 0) << "the pending code is taken";
-        EXPECT_EQ(+param.error.severity, c.severity) << c.pending;
-        if (c.severity) {
-            EXPECT_EQ(+param.error.number, c.pending);
-        }
-        Release();
-    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 # The include graph's rules, checked over the source tree at ROOT:
-#   - no file outside platform/ includes <windows.h>;
+#   - no file outside platform/ includes <windows.h> or another system header that platform/
+#     wraps (the common dialogs and controls, the shell, COM, the spooler);
+#   - no product source outside platform/ releases a file, library or COM apartment by hand: the
+#     owners in platform/ do;
 #   - nothing in chart/model includes chart/render (the model holds the value types);
 #   - chart/render holds no platform folder and includes no platform header;
 #   - no subsystem includes one on its own floor or above it: platform is the ground floor, then
@@ -20,6 +23,11 @@ set(floor_chart 3)
 set(floor_java 3)
 set(floor_host 3)
 set(subsystems platform converter fileservices framework chart java host)
+
+# Lower case, as the SDK and the C library spell them; the check ignores letter case.
+set(sdk_headers "[Cc][Oo][Mm][Mm][Dd][Ll][Gg]|[Cc][Oo][Mm][Mm][Cc][Tt][Rr][Ll]|[Ss][Hh][Ll][Oo][Bb][Jj]|[Ss][Hh][Ee][Ll][Ll][Aa][Pp][Ii]|[Oo][Bb][Jj][Bb][Aa][Ss][Ee]|[Oo][Ll][Ee]2|[Ww][Ii][Nn][Ss][Pp][Oo][Oo][Ll]")
+# The calls that give a file, a library or a COM apartment back to the system.
+set(owned_calls "CloseHandle|_lclose|_lcreat|FreeLibrary|CoUninitialize|dlclose|dladdr")
 
 # Adds "<file> <what>" to the breaches when the file has an include line naming `pattern`.
 function(flag_includes file pattern what)
@@ -53,8 +61,16 @@ foreach(file IN LISTS sources)
   if(NOT file MATCHES "^platform/")
     flag_includes("${file}" "[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\.[Hh][>\"]"
                   "includes <windows.h> outside platform/")
+    flag_includes("${file}" "(${sdk_headers})\\.[Hh][>\"]"
+                  "includes a system header outside platform/")
   endif()
   string(REGEX MATCH "^[a-z]+" own "${file}")
+  if(DEFINED floor_${own} AND NOT own STREQUAL "platform")
+    file(STRINGS "${ROOT}/${file}" found REGEX "(^|[^A-Za-z0-9_:.>])(${owned_calls})\\(")
+    if(found)
+      list(APPEND breaches "${file} releases a system resource outside platform/")
+    endif()
+  endif()
   if(DEFINED floor_${own})
     foreach(other IN LISTS subsystems)
       if(NOT other STREQUAL own AND NOT floor_${other} LESS floor_${own})

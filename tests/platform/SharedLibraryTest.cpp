@@ -48,6 +48,24 @@ TEST(SharedLibrary, SymbolsAndInstanceOfALoadedLibrary) {
 #endif
 }
 
+// The file name alone: the loader may spell the folder its own way (drive letters under Wine).
+std::string BaseName(const std::string& path) {
+    return path.substr(path.find_last_of("\\/") + 1);
+}
+
+TEST(SharedLibrary, PathOfAnAddressNamesTheFileThatHoldsIt) {
+    const SharedLibrary library = SharedLibrary::Open(TEST_LIBRARY);
+    ASSERT_TRUE(library);
+    const std::string libraryPath = SharedLibrary::PathOf(library.Symbol("DLL_bCommande"));
+    EXPECT_EQ(BaseName(libraryPath), BaseName(TEST_LIBRARY));
+    // Our own code lives in the test program, not in the library.
+    const std::string own = SharedLibrary::PathOf(reinterpret_cast<const void*>(&BaseName));
+    EXPECT_NE(BaseName(own), BaseName(TEST_LIBRARY));
+    EXPECT_FALSE(own.empty());
+    int onTheStack = 0;
+    EXPECT_EQ(SharedLibrary::PathOf(&onTheStack), "") << "no image holds a stack address";
+}
+
 TEST(SharedLibrary, TheLastOwnerUnloadsItOnce) {
     ASSERT_FALSE(Loaded());
     {

@@ -5,6 +5,7 @@
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/PopupMenu.h"
+#include "platform/Boundary.h"
 #include "platform/win32/Handles.h"
 
 namespace kv::chart {
@@ -133,9 +134,6 @@ LRESULT HandleControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 extern "C" LRESULT CALLBACK NewKVWndProcWhenkUse(HWND window, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
-    try {
-        return HandleControlMessage(window, message, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
+    return kv::platform::GuardBoundary<LRESULT>(
+        0, [&] { return HandleControlMessage(window, message, wParam, lParam); });
 }

@@ -3,6 +3,7 @@
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/PopupMenu.h"
+#include "platform/Boundary.h"
 
 namespace kv::chart {
 
@@ -94,9 +95,6 @@ LRESULT HandleChartWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 extern "C" LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // No C++ exception may unwind into the system's message dispatch.
-    try {
-        return HandleChartWindowMessage(window, message, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
+    return kv::platform::GuardBoundary<LRESULT>(
+        0, [&] { return HandleChartWindowMessage(window, message, wParam, lParam); });
 }

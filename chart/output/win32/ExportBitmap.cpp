@@ -4,19 +4,26 @@
 #include <new>
 
 #include "chart/model/Chart.h"
-#include "chart/output/BmpFormat.h"
 #include "chart/output/win32/DestinationSwap.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
-#include "chart/output/win32/LFile.h"
+#include "platform/BmpFormat.h"
+#include "platform/File.h"
 #include "platform/win32/Handles.h"
 
 namespace kv::chart {
 
+using platform::BmpFileHeaderBytes;
+using platform::ComputeDibLayout;
+using platform::DibLayout;
 using platform::GdiObject;
+using platform::kBitmapInfoHeaderSize;
+using platform::kStandard16Colours;
+using platform::MakeBmpFileHeader;
 using platform::OwnedDC;
 using platform::SelectionGuard;
 using platform::WindowDC;
+using platform::WriteInfoHeader;
 
 namespace {
 
@@ -78,15 +85,20 @@ std::optional<Dib> BitmapToDib(HBITMAP bitmap, HDC dc) {
 }
 
 bool WriteBmpFile(const char* path, const Dib& dib, std::uint32_t colours) {
-    LFile file(path);
-    if (!file.ok()) return false;
+    platform::File file;
+    if (file.Open(path, platform::OpenSpec::Rewrite()) != platform::kFileOk) return false;
     const BmpFileHeaderBytes fileHeader = MakeBmpFileHeader(colours, dib.imageSize);
-    bool ok = file.Write(fileHeader.data(), fileHeader.size());
-    ok = file.Write(dib.header.data(), static_cast<std::uint32_t>(dib.header.size())) && ok;
+    bool ok = file.WriteAll(fileHeader.data(), fileHeader.size()) == platform::kFileOk;
+    ok = file.WriteAll(dib.header.data(), static_cast<std::uint32_t>(dib.header.size())) ==
+             platform::kFileOk &&
+         ok;
     constexpr std::uint32_t kPiece = 4096;
-    for (std::uint32_t done = 0; done < dib.imageSize; done += kPiece)
-        ok = file.Write(dib.pixels.data() + done, std::min(kPiece, dib.imageSize - done)) && ok;
-    return ok;
+    for (std::uint32_t done = 0; done < dib.imageSize; done += kPiece) {
+        ok = file.WriteAll(dib.pixels.data() + done, std::min(kPiece, dib.imageSize - done)) ==
+                 platform::kFileOk &&
+             ok;
+    }
+    return file.Close() == platform::kFileOk && ok;
 }
 
 void ExportBitmap(Chart& chart, const char* path) {

@@ -5,7 +5,7 @@
 #include "chart/output/win32/DestinationSwap.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
-#include "chart/output/win32/LFile.h"
+#include "platform/File.h"
 #include "platform/win32/Handles.h"
 
 namespace kv::chart {
@@ -24,11 +24,11 @@ HMETAFILE Record(Chart& chart, Rect& drawn) {
     return CloseMetaFile(recorder);
 }
 
-void WriteMetafileBits(LFile& file, HMETAFILE metafile) {
+void WriteMetafileBits(const platform::File& file, HMETAFILE metafile) {
     const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
     if (size == 0) return;
     std::vector<std::uint8_t> bits(size);
-    if (GetMetaFileBitsEx(metafile, size, bits.data()) == size) file.Write(bits.data(), size);
+    if (GetMetaFileBitsEx(metafile, size, bits.data()) == size) file.WriteAll(bits.data(), size);
 }
 
 }  // namespace
@@ -36,14 +36,14 @@ void WriteMetafileBits(LFile& file, HMETAFILE metafile) {
 void ExportMetafile(Chart& chart, const char* path) {
     Rect drawn;
     const platform::Metafile metafile(Record(chart, drawn));
-    LFile file(path);
-    if (!file.ok()) {
+    platform::File file;
+    if (file.Open(path, platform::OpenSpec::Rewrite()) != platform::kFileOk) {
         chart.errorCode = kErrorNoDestination;
         return;
     }
     const PlaceableHeaderBytes header =
         MakePlaceableHeader(drawn.left, drawn.top, drawn.right, drawn.bottom);
-    file.Write(header.data(), header.size());
+    file.WriteAll(header.data(), static_cast<std::uint32_t>(header.size()));
     if (metafile) WriteMetafileBits(file, metafile.get());
 }
 

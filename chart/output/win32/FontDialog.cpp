@@ -2,9 +2,9 @@
 
 #include "chart/model/Chart.h"
 #include "chart/model/MenuNode.h"
-#include "chart/output/win32/CommonDialogs.h"
 #include "chart/output/win32/FontService.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::chart {
 

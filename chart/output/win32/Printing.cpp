@@ -6,12 +6,12 @@
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
 #include "chart/output/PrintLayout.h"
-#include "chart/output/win32/CommonDialogs.h"
 #include "chart/output/win32/DestinationSwap.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
 #include "chart/output/win32/FontService.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::chart {
 

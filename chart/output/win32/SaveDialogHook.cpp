@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "chart/output/win32/CommonDialogs.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::chart {
 

@@ -1,6 +1,6 @@
 #include "RuntimeLocation.h"
 
-#include <dlfcn.h>
+#include "platform/SharedLibrary.h"
 
 namespace kv::java {
 
@@ -9,15 +9,10 @@ namespace kv::java {
 // itself as the caller and would search with the wrong run path.
 std::vector<std::string> RuntimeLibraryNames() {
     std::vector<std::string> names;
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&RuntimeLibraryNames), &self) != 0 &&
-        self.dli_fname != nullptr) {
-        std::string path = self.dli_fname;
-        std::size_t slash = path.find_last_of('/');
-        if (slash != std::string::npos) {
-            names.push_back(path.substr(0, slash + 1) + "libjavai.so");
-        }
-    }
+    const std::string self =
+        platform::SharedLibrary::PathOf(reinterpret_cast<const void*>(&RuntimeLibraryNames));
+    const std::size_t slash = self.find_last_of('/');
+    if (slash != std::string::npos) names.push_back(self.substr(0, slash + 1) + "libjavai.so");
     names.emplace_back("libjavai.so");
     return names;
 }

@@ -122,6 +122,7 @@ TEST_F(ChartControl, AControlWithoutBitmapOrWindowIsHarmless) {
                                   GetModuleHandleA(nullptr), nullptr);
     Chart& chart = MakeChart("A");
     const int before = GdiObjectCount();
+    if (before < 0) GTEST_SKIP() << "this system does not show its GDI object count";
     for (int i = 0; i < 3; ++i) {
         chart.SetDestination(reinterpret_cast<Handle>(bare), kTargetControl,
                              reinterpret_cast<Handle>(window), nullptr);
@@ -133,9 +134,7 @@ TEST_F(ChartControl, AControlWithoutBitmapOrWindowIsHarmless) {
                          reinterpret_cast<Handle>(window), nullptr);
     chart.Refresh();  // the control is gone
     DetachDestination(chart);
-    if (before >= 0) {
-        EXPECT_EQ(GdiObjectCount(), before);
-    }
+    EXPECT_EQ(GdiObjectCount(), before);
     DeleteDC(bare);
 }
 
@@ -148,10 +147,9 @@ BOOL WINAPI CopyRefused(HDC, int, int, int, int, HDC, int, int, DWORD) {
 TEST_F(ChartControl, APictureThatCannotBeCopiedLeavesNoBitmapBehind) {
     HostControl control(owner);
     const int before = GdiObjectCount();
+    if (before < 0) GTEST_SKIP() << "this system does not show its GDI object count";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(SavePicture(control.dc, CopyRefused), 0u);
-    if (before >= 0) {
-        EXPECT_EQ(GdiObjectCount(), before) << "the bitmap made for the copy is deleted";
-    }
+    EXPECT_EQ(GdiObjectCount(), before) << "the bitmap made for the copy is deleted";
     EXPECT_EQ(GetCurrentObject(control.dc, OBJ_BITMAP), control.bitmap);
 }
 

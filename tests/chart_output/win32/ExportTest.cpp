@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "OutputFixture.h"
-#include "chart/output/LittleEndian.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
+#include "platform/ByteOrder.h"
 
 namespace kv::chart::test {
+
+using platform::GetLe16;
+using platform::GetLe32;
 namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& path) {

@@ -2,8 +2,8 @@
 // resources, the file named in the box selected in the list, the owner told of the selection with
 // message 1624, and a cancel that chooses nothing.
 #include "OutputFixture.h"
-#include "chart/output/win32/CommonDialogs.h"
 #include "chart/output/win32/SaveDialogHook.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::chart::test {
 namespace {

@@ -1,12 +1,9 @@
 // The file dialog driven by a test: a thread CBT hook sees the dialog come up and presses its
 // buttons (after selecting a list entry, when asked), so no one has to.
-#include "platform/win32/KvWindows.h"
-// After KvWindows.h: the list-view messages used to select an entry in the dialog.
-#include <commctrl.h>
-
 #include "HostExports.h"
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::fileservices::test {
 namespace {

@@ -1,11 +1,7 @@
 // Windows version class, registry values by key path, shortcuts, version strings, menu text size.
-#include "platform/win32/KvWindows.h"
-// After KvWindows.h: the shell-link interfaces, to read back what the library wrote.
-#include <objbase.h>
-#include <shlobj.h>
-
 #include "LayerFixture.h"
 #include "fileservices/FileServices.h"
+#include "platform/win32/Shell.h"
 
 namespace kv::fileservices::test {
 namespace {

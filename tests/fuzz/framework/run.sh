@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the framework's two fuzz targets with clang (libFuzzer + AddressSanitizer + UBSan) and
+# Builds the framework's fuzz target (the message-file reader) with clang (libFuzzer + AddressSanitizer + UBSan) and
 # runs each for a short while. Not part of the test suite.
-#   tests/fuzz/framework/run.sh [seconds per target, default 60] [output dir]
+#   tests/fuzz/framework/run.sh [seconds, default 60] [output dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -12,14 +12,10 @@ flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I"$root")
 
 clang++ "${flags[@]}" "$here/MessageFileFuzz.cpp" "$root/framework/MessageReader.cpp" \
   -o "$out/message_file_fuzz"
-clang++ "${flags[@]}" "$here/ErrorFileFuzz.cpp" "$root/framework/ErrorText.cpp" \
-  -o "$out/error_file_fuzz"
 
-# Seeds: a valid message file (section 6, message 6) and a KVJAV.ERR section.
-mkdir -p "$out/corpus-message" "$out/corpus-error"
+# Seed: a valid message file (section 6, message 6).
+mkdir -p "$out/corpus-message"
 printf '\x06\x06\x20\x00\x00\x01\x00\x06\x00\x00\x00\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x06\x00\x00\x00\x24\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00abcd\x00' \
   > "$out/corpus-message/seed"
-printf '[8]\r\nMSG=Un seul appel\r\nHLP1=Voir\r\nHLP2=Encore\r\n[1]\nMSG="quoted"\n' > "$out/corpus-error/seed"
 
 "$out/message_file_fuzz" -max_total_time="$seconds" "$out/corpus-message"
-"$out/error_file_fuzz" -max_total_time="$seconds" -max_len=4096 "$out/corpus-error"

@@ -98,14 +98,25 @@ TEST(Handles, AGlobalBlockIsUnlockedAfterItsLock) {
     EXPECT_EQ(none.data(), nullptr);
 }
 
-TEST(Handles, APrintDialogsSettingsAreTakenOutOfItsRecord) {
+// A freed movable block is no handle any more: the system answers its flags with "invalid".
+bool IsGlobalBlock(HGLOBAL block) {
+    return GlobalFlags(block) != GMEM_INVALID_HANDLE;
+}
+
+TEST(Handles, APrintDialogsSettingsAreFreedWithTheirOwner) {
     HGLOBAL devMode = GlobalAlloc(GMEM_MOVEABLE, 64);
-    HGLOBAL devNames = nullptr;  // a dialog may give one without the other
+    HGLOBAL devNames = GlobalAlloc(GMEM_MOVEABLE, 32);
+    HGLOBAL onlyMode = GlobalAlloc(GMEM_MOVEABLE, 16);
+    HGLOBAL noNames = nullptr;  // a dialog may give one without the other
+    const HGLOBAL blocks[] = {devMode, devNames, onlyMode};
     {
         const PrintDialogBlocks settings(devMode, devNames);
+        const PrintDialogBlocks partial(onlyMode, noNames);
         EXPECT_EQ(devMode, nullptr) << "the record no longer names what the owner frees";
         EXPECT_EQ(devNames, nullptr);
+        for (HGLOBAL block : blocks) EXPECT_TRUE(IsGlobalBlock(block)) << "kept while owned";
     }
+    for (HGLOBAL block : blocks) EXPECT_FALSE(IsGlobalBlock(block)) << "freed with the owner";
 }
 
 TEST(Handles, TheErrorModeComesBack) {

@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 
-#include "framework/Errors.h"
+#include "ErrorBox.h"
 
-namespace kv {
+namespace kv::java {
 namespace {
 
 std::string Trim(const std::string& text) {
@@ -87,4 +87,4 @@ std::string ComposeErrorText(const ProfileLookup& lookup, std::int32_t number, s
     return text;
 }
 
-}  // namespace kv
+}  // namespace kv::java

@@ -1,12 +1,11 @@
-// Layout of the BMP files the chart exports: a device bitmap's depth decides the bits per pixel of
-// the file, its colour table and the row padding. Pure arithmetic, shared by the win32 export and
-// the tests.
+// Layout of BMP files: a device bitmap's depth decides the bits per pixel of the file, its colour
+// table and the row padding. Pure arithmetic, shared by the chart's export, kvhost and the tests.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace kv::chart {
+namespace kv::platform {
 
 inline constexpr std::uint32_t kBitmapInfoHeaderSize = 40;
 inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
@@ -46,4 +45,4 @@ struct PaletteEntry {
 };
 extern const std::array<PaletteEntry, 16> kStandard16Colours;
 
-}  // namespace kv::chart
+}  // namespace kv::platform

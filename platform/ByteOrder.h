@@ -1,10 +1,10 @@
-// Byte-exact little-endian fields for the file headers this folder writes, independent of the
-// host's byte order and alignment.
+// Byte-exact little-endian fields of file formats and records, independent of the machine's byte
+// order and alignment.
 #pragma once
 
 #include <cstdint>
 
-namespace kv::chart {
+namespace kv::platform {
 
 inline void PutLe16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);
@@ -24,4 +24,4 @@ inline std::uint32_t GetLe32(const std::uint8_t* at) {
     return GetLe16(at) | (static_cast<std::uint32_t>(GetLe16(at + 2)) << 16);
 }
 
-}  // namespace kv::chart
+}  // namespace kv::platform

@@ -1,10 +1,10 @@
-#include "chart/output/BmpFormat.h"
+#include "platform/BmpFormat.h"
 
 #include <limits>
 
-#include "chart/output/LittleEndian.h"
+#include "platform/ByteOrder.h"
 
-namespace kv::chart {
+namespace kv::platform {
 
 const std::array<PaletteEntry, 16> kStandard16Colours = {{{0, 0, 0},
                                                           {128, 0, 0},
@@ -71,4 +71,4 @@ void WriteInfoHeader(const DibLayout& layout, std::uint8_t* header40) {
     PutLe32(header40 + 20, layout.imageSize);
 }
 
-}  // namespace kv::chart
+}  // namespace kv::platform

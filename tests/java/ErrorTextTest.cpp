@@ -1,12 +1,12 @@
 // KVJAV.ERR: the composed text, the profile reader and the box itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
-#include "MessageFileBuilder.h"
-#include "framework/Errors.h"
+#include "ErrorBox.h"
 
 #ifdef _WIN32
 #include "win32/ModalCloser.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-kv::ProfileLookup MapLookup(std::map<std::string, std::string> values) {
+kv::java::ProfileLookup MapLookup(std::map<std::string, std::string> values) {
     return [values](const std::string& section, const std::string& key) {
         const auto found = values.find(section + "/" + key);
         return found == values.end() ? std::string() : found->second;
@@ -33,19 +33,20 @@ TEST(ErrorText, ComposesMessageAndHelpLinesUpToTheFirstMissingOne) {
         {{{"8/HLP1", "no message"}}, ""},
         {{{"9/MSG", "other number"}}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(kv::ComposeErrorText(MapLookup(c.values), 8), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(kv::java::ComposeErrorText(MapLookup(c.values), 8), c.expected);
 }
 
 TEST(ErrorText, ALongTextStopsAtTheLimit) {
     std::map<std::string, std::string> values{{"1/MSG", std::string(1000, 'm')}};
     for (int i = 1; i < 100; ++i) values["1/HLP" + std::to_string(i)] = std::string(50, 'h');
-    const std::string text = kv::ComposeErrorText(MapLookup(values), 1);
-    EXPECT_EQ(text.size(), kv::kErrorBoxTextLimit);
+    const std::string text = kv::java::ComposeErrorText(MapLookup(values), 1);
+    EXPECT_EQ(text.size(), kv::java::kErrorBoxTextLimit);
     EXPECT_EQ(text.substr(1000, 3), "\n\nh");
 }
 
 TEST(ErrorText, ProfileReaderFindsSectionsAndKeysRegardlessOfCase) {
-    const auto lookup = kv::ProfileFromText(
+    const auto lookup = kv::java::ProfileFromText(
         "; comment\r\n[8]\r\n MSG = Un seul appel \r\nhlp1=\"quoted\"\r\n[9\nMSG=open bracket\n"
         "[8]\nMSG=second section ignored\nnot a key line\n");
     EXPECT_EQ(lookup("8", "msg"), "Un seul appel");
@@ -57,7 +58,7 @@ TEST(ErrorText, ProfileReaderFindsSectionsAndKeysRegardlessOfCase) {
 
 struct ErrorBoxFile : ::testing::Test {
     void SetUp() override {
-        path = (std::filesystem::temp_directory_path() / "kvfw_KVJAV.ERR").string();
+        path = (std::filesystem::temp_directory_path() / "kvjava_KVJAV.ERR").string();
         std::ofstream(path) << "[8]\r\nMSG=Un seul appel\r\nHLP1=Voir la doc\r\n";
     }
     std::string path;
@@ -66,7 +67,7 @@ struct ErrorBoxFile : ::testing::Test {
 // Under Wine the real message box appears and the hook closes it; natively the text goes to
 // standard error.
 TEST_F(ErrorBoxFile, ShowsTheComposedTextForAKnownNumberOnly) {
-    kv::ErrorBox box(nullptr, 11, path);
+    kv::java::ErrorBox box(nullptr, 11, path);
 #ifdef _WIN32
     kvtest::ModalCloser closer;
     ASSERT_TRUE(closer.Installed());
@@ -89,7 +90,7 @@ TEST_F(ErrorBoxFile, ShowsTheComposedTextForAKnownNumberOnly) {
 }
 
 TEST(ErrorBox, AMissingFileShowsNothing) {
-    kv::ErrorBox box(nullptr, 11, "/no/such/dir/KVJAV.ERR");
+    kv::java::ErrorBox box(nullptr, 11, "/no/such/dir/KVJAV.ERR");
     EXPECT_FALSE(box.Show(8));
 }
 

@@ -1,12 +1,19 @@
 // The Java component's error box: KVJAV.ERR looked up and its text shown before the error block
 // is filled.
+#include "ErrorBox.h"
+
 #include <cstring>
 #include <utility>
 
-#include "framework/Errors.h"
-#include "framework/Platform.h"
+#include "platform/SharedLibrary.h"
 
-namespace kv {
+namespace kv::java {
+
+std::string ErrorFilePath(KvInstance instance) {
+    const std::string library = platform::SharedLibrary::PathOf(instance);
+    const std::size_t slash = library.find_last_of("\\/");
+    return slash == std::string::npos ? "KVJAV.ERR" : library.substr(0, slash + 1) + "KVJAV.ERR";
+}
 
 ErrorBox::ErrorBox(KvInstance instance, std::uint16_t section, std::string errorFile)
     : instance_(instance), section_(section), errorFile_(std::move(errorFile)) {
@@ -25,4 +32,4 @@ bool ErrorBox::Show(std::int32_t number) {
     return true;
 }
 
-}  // namespace kv
+}  // namespace kv::java

@@ -1,0 +1,2 @@
+// Breach: the framework naming a component.
+#include "java/component/ErrorBox.h"
