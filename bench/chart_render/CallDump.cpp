@@ -45,12 +45,13 @@ const DataSet kData[] = {
     {"negative", {{-40, -5, -22}, {-17, -33, -9}}},
     {"single", {{42}}},
     {"large", {{1.5e6, 2.25e6, 0.75e6, 3.1e6}, {0.2e6, 2.9e6, 1.1e6, 0.4e6}}},
-    {"many", {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-              {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-              {0.5, 0.25, 0.125, 3, 6, 9, 1, 2, 3, 4, 5, 6},
-              {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7},
-              {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24},
-              {9, 1, 9, 1, 9, 1, 9, 1, 9, 1, 9, 1}}},
+    {"many",
+     {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+      {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+      {0.5, 0.25, 0.125, 3, 6, 9, 1, 2, 3, 4, 5, 6},
+      {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7},
+      {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24},
+      {9, 1, 9, 1, 9, 1, 9, 1, 9, 1, 9, 1}}},
 };
 
 // Axis settings: automatic, forced starts (negative, positive), ends, value ranges, graduations.
@@ -135,8 +136,8 @@ std::unique_ptr<Chart> Build(std::int32_t type, const DataSet& data, std::int32_
     return chart;
 }
 
-void Print(std::string& out, const char* format, long long a = 0, long long b = 0,
-           long long c = 0, long long d = 0) {
+void Print(std::string& out, const char* format, long long a = 0, long long b = 0, long long c = 0,
+           long long d = 0) {
     char line[128];
     std::snprintf(line, sizeof line, format, a, b, c, d);
     out += line;
@@ -155,8 +156,7 @@ std::string Serialise(const RecordingCanvas& canvas, const Chart& chart) {
             Print(out, " clip %lld,%lld,%lld,%lld", op.clip.left, op.clip.top, op.clip.right,
                   op.clip.bottom);
         if (op.kind == CanvasOp::Kind::Text) {
-            Print(out, " font %lld/%lld/%lld", op.font.height, op.font.escapement,
-                  op.font.weight);
+            Print(out, " font %lld/%lld/%lld", op.font.height, op.font.escapement, op.font.weight);
             out += std::string(" '") + op.font.faceName + "' '" + op.text + "'";
             Print(out, " colour %lld transparent %lld align %lld/%lld", op.textColor,
                   op.transparentText, static_cast<int>(op.hAlign), static_cast<int>(op.vAlign));
@@ -198,12 +198,12 @@ int main(int argc, char** argv) {
                                         std::fputs(calls.c_str(), stdout);
                                         return 0;
                                     }
-                                    std::printf("%lld type%d %s %s title%d legend%d %s %s "
-                                                "option%d: %zu calls %016llx\n",
-                                                n, type, surface.name, data.name, title, legend,
-                                                kGrids[grid], axis.name, option,
-                                                canvas.Ops().size(),
-                                                static_cast<unsigned long long>(Digest(calls)));
+                                    std::printf(
+                                        "%lld type%d %s %s title%d legend%d %s %s "
+                                        "option%d: %zu calls %016llx\n",
+                                        n, type, surface.name, data.name, title, legend,
+                                        kGrids[grid], axis.name, option, canvas.Ops().size(),
+                                        static_cast<unsigned long long>(Digest(calls)));
                                 }
     return 0;
 }

@@ -8,12 +8,18 @@ before=${1:-main}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$root/build/calls
 mkdir -p "$work"
-rm -rf "$work/before-src"
-mkdir -p "$work/before-src"
-git -C "$root" archive "$before" | tar -x -C "$work/before-src"
+rev=$(git -C "$root" rev-parse "$before")
+if [ "$(cat "$work/before-rev" 2>/dev/null)" != "$rev" ]; then
+    rm -rf "$work/before-src" "$work/before"
+    mkdir -p "$work/before-src"
+    git -C "$root" archive "$rev" | tar -x -C "$work/before-src"
+    echo "$rev" >"$work/before-rev"
+fi
 # The same dump program for both, so only the renderers differ.
-cp "$root/bench/chart_render/CallDump.cpp" "$root/bench/chart_render/CMakeLists.txt" \
-   "$work/before-src/bench/chart_render/"
+for file in CallDump.cpp CMakeLists.txt; do
+    cmp -s "$root/bench/chart_render/$file" "$work/before-src/bench/chart_render/$file" ||
+        cp "$root/bench/chart_render/$file" "$work/before-src/bench/chart_render/"
+done
 for side in before after; do
     src=$root
     [ "$side" = before ] && src=$work/before-src
