@@ -40,7 +40,9 @@ struct ChartStyle {
     double pieLegendRowHeight = 25;  // pie legends on the right: row height when centred
 
     // Pies.
-    double pieTextGap = 10;  // device units: sector texts start this far out from the pie
+    // Device units, on every output: sector texts start this far out from the pie. A printed pie
+    // has always kept its texts this close; scaled by the unit, they would move on every page.
+    double pieTextGap = 10;
 
     // Column charts are drawn only in a drawing rectangle larger than these, both ways.
     Size leastColumnChart{80, 60};
