@@ -84,7 +84,7 @@ Chart* ChangeType(ChartModule& module, Chart& chart, std::int32_t type) {
     if (place == nullptr) return nullptr;
     place->swap(made);  // `made` now holds the old object
     made.reset();
-    MoveChartLink(next);
+    DestinationOf(next).MoveLink(next);
     next.MarkChanged();
     return &next;
 }

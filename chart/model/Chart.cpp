@@ -33,20 +33,28 @@ void Chart::Refresh() {
         DetachDestination(*this);
         current = pending;
         settingsChanged = 0;
-        AttachDestination(*this);
+        DestinationOf(*this).Attach(*this);
     }
     if (current.targetKind < kTargetWindow || current.targetKind > kTargetPrinter) {
         errorCode = kErrorNoDestination;
         return;
     }
-    ShowAtDestination(*this);
+    DestinationOf(*this).Show(*this);
+}
+
+const Destination& DestinationOf(const Chart& chart) {
+    return ChartOutput().DestinationOf(chart.current.targetKind);
+}
+
+void DetachDestination(Chart& chart) {
+    DestinationOf(chart).Detach(chart);
 }
 
 void Chart::MarkChanged() {
     settingsChanged = 1;
     if (current.targetKind == kTargetWindow && current.target != 0) {
         Rect rect;
-        if (WindowScreenRect(current.target, rect)) pending.windowRect = rect;
+        if (ChartOutput().WindowScreenRect(current.target, rect)) pending.windowRect = rect;
     }
 }
 

@@ -218,7 +218,7 @@ public:
     void DrawCategoryLabel(Canvas& canvas, std::int32_t category, const Rect& box,
                            std::int32_t plotTop, std::int32_t plotBottom,
                            bool labelsHorizontal) override;
-    virtual void DrawValueWall(Canvas& canvas, const AxisFrame& frame);
+    virtual void DrawValueWall(Canvas& canvas, const AxisFrame& frame, char separator);
     virtual void DrawBackFrame(Canvas& canvas, const AxisFrame& frame);
 
     std::int32_t depthInUse = 10;

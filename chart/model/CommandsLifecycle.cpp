@@ -55,9 +55,10 @@ extern "C" std::int32_t KV_STDCALL GRAPH_bGrImprime(_stKRPARAM* param) {
     return RunChartCommand(param, 2, SyntaxCheck::Late, [](_stKRPARAM& p, Chart& chart) {
         if (!HasSyntax(&p, 2)) return Return(0);
         if (p.syntax == 0) {
-            PrintChart(chart, 0, 0, 0, 0);
+            ChartOutput().Print(chart, 0, 0, 0, 0);
         } else {
-            PrintChart(chart, ArgInt16(&p, 2), ArgInt16(&p, 3), ArgInt16(&p, 4), ArgInt16(&p, 5));
+            ChartOutput().Print(chart, ArgInt16(&p, 2), ArgInt16(&p, 3), ArgInt16(&p, 4),
+                                ArgInt16(&p, 5));
         }
         return kFinish;
     });

@@ -26,7 +26,7 @@ FontDescription CreateFontFromStyle(std::int32_t size, std::int32_t style, const
 
 FontDescription CopyFont(const FontDescription& font) {
     FontMetrics metrics;
-    if (!QueryFontMetrics(font, metrics)) return font;
+    if (!ChartOutput().QueryFontMetrics(font, metrics)) return font;
     FontDescription copy;
     copy.height = metrics.height;
     copy.weight = metrics.weight;

@@ -1,6 +1,6 @@
 // Fonts are descriptions: the chart and the font registry own FontDescription values and the
 // drawing backend realises them when it draws. Only copying a font needs the platform, to learn
-// the cell height that the font mapper really gave (Output.h, QueryFontMetrics).
+// the cell height that the font mapper really gave (Output.h, Output::QueryFontMetrics).
 #pragma once
 
 #include <cstdint>

@@ -76,7 +76,7 @@ void MenuNode::ReleaseHandles() {
     // Destroying a popup menu destroys the submenus appended to it: when this level was built,
     // its submenus' handles go with it and are only forgotten.
     if (handle) {
-        ReleaseMenuHandle(handle);
+        ChartOutput().ReleaseMenu(handle);
         handle = 0;
         ForgetHandles();
         return;

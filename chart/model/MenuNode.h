@@ -62,7 +62,7 @@ public:
     std::uint16_t State(std::int64_t item) const;
     MenuNode* Submenu(std::int64_t item) const;
 
-    // The platform menu last built from this level (0 when none); see ReleaseMenuHandle.
+    // The platform menu last built from this level (0 when none); see Output::ReleaseMenu.
     Handle handle = 0;
     // Releases the platform menus built from this level and its submenus.
     void ReleaseHandles();

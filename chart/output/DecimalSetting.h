@@ -1,5 +1,5 @@
-// The platform's decimal separator setting as it stands at the call (posix/ and win32/). Read once
-// where a drawing starts (window, control, print, export) and passed to Chart::Draw.
+// The user's decimal separator setting as it stands at the call (win32/). Read once where a drawing
+// starts (window, control, print, export) and passed to Chart::Draw.
 #pragma once
 
 namespace kv::chart {

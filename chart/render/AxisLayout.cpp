@@ -35,12 +35,8 @@ HorizontalAxisSettings HorizontalAxisOf(const Chart& chart) {
     return s;
 }
 
-double ValueBase(const AxisFrame& frame) {
-    return AxisMinimum(frame.valueAxis, frame.plot.Height());
-}
-
-std::int32_t PlotY(const AxisFrame& f, double value, double base) {
-    const std::int32_t y = ValueToY(value, f.origin.y, f.yScale, base);
+std::int32_t PlotY(const AxisFrame& f, double value) {
+    const std::int32_t y = ValueToY(value, f.origin.y, f.yScale, f.yAxisMin);
     if (y < f.plot.top && value <= f.yAxisMax) return f.plot.top;
     if (y > f.plot.bottom && value >= f.yAxisMin) return f.plot.bottom;
     return y;
@@ -167,13 +163,13 @@ std::int32_t TitleHeight(Chart& chart, Canvas& canvas, const TextValue& title) {
            Units(kChartStyle.axisTitlePadding, chart.unit);
 }
 
-std::int32_t WidestValueLabel(Chart& chart, Canvas& canvas, const AxisFrame& f) {
+std::int32_t WidestValueLabel(Chart& chart, Canvas& canvas, const AxisFrame& f, char separator) {
     canvas.SetFont(chart.labelFont);
     std::int32_t widest = 0;
     ForEachGraduation(f.yAxisMin, f.yAxisMax, f.yStep, [&](double v, bool) {
         widest = std::max(
             widest,
-            MeasureText(canvas, ValueLabel(chart, canvas, f.area, v, f.separator), chart.unit).cx);
+            MeasureText(canvas, ValueLabel(chart, canvas, f.area, v, separator), chart.unit).cx);
     });
     return widest;
 }
@@ -182,26 +178,28 @@ std::int32_t WidestValueLabel(Chart& chart, Canvas& canvas, const AxisFrame& f) 
 
 AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r, char separator) {
     AxisFrame f;
-    f.separator = separator;
     f.area = r;
     f.plot = r;
     f.plot.top += Units(kChartStyle.plotTopMargin, chart.unit);
-    f.valueAxis = ValueAxisOf(chart);
+    // Read from the chart once: its data range is a scan over every value.
+    const ValueAxisSettings valueAxis = ValueAxisOf(chart);
     f.first = chart.FirstX();
     f.last = chart.LastX();
     const std::int32_t h = f.plot.Height();
-    f.yAxisMin = AxisMinimum(f.valueAxis, h);
-    f.yAxisMax = AxisMaximum(f.valueAxis, h);
+    f.yAxisMin = AxisMinimum(valueAxis, h);
+    f.yAxisMax = AxisMaximum(valueAxis, h);
     f.xStep = chart.current.xGraduation == 0.0 ? 1.0 : chart.current.xGraduation;
     chart.ComputeScales(f.plot, f.first, f.last, f.yAxisMin, f.yAxisMax, f.xScale, f.yScale);
     ReserveHorizontalLabels(chart, canvas, f);
     f.plot.bottom -= TitleHeight(chart, canvas, chart.current.xAxisTitle);
     const std::int32_t reduced = f.plot.Height();
-    f.yStep = ValueStep(f.valueAxis, f.yAxisMin, reduced);
-    f.plot.left += WidestValueLabel(chart, canvas, f);
+    f.yStep = ValueStep(valueAxis, f.yAxisMin, reduced);
+    f.plot.left += WidestValueLabel(chart, canvas, f, separator);
     f.plot.left += TitleHeight(chart, canvas, chart.current.yAxisTitle);
     f.plot.right -= Trunc(f.xScale / 2);
-    f.yAxisMax = AxisMaximum(f.valueAxis, reduced);
+    // Nothing below changes the plot's height: this is the final one.
+    f.yAxisMax = AxisMaximum(valueAxis, reduced);
+    f.lowestGraduation = AxisMinimum(valueAxis, reduced);
     chart.ComputeScales(f.plot, f.first, f.last, f.yAxisMin, f.yAxisMax, f.xScale, f.yScale);
     f.origin = ComputeOrigin(f.plot, f.first, f.xScale, f.yScale, f.yAxisMin, f.yAxisMax);
     return f;
@@ -244,13 +242,12 @@ void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const
     });
 }
 
-void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
+void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                     char separator) {
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    const std::int32_t h = f.plot.Height();
-    const double low = AxisMinimum(f.valueAxis, h);
     const double unit = chart.unit;
-    ForEachGraduation(low, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool first) {
-        const std::int32_t y = PlotY(f, v, low);
+    ForEachGraduation(f.lowestGraduation, f.yAxisMax, f.yStep, [&](double v, bool first) {
+        const std::int32_t y = PlotY(f, v);
         if (chart.current.horizontalGrid && !first) {
             PenScope grey(canvas, GridPen());
             canvas.MoveTo({f.plot.left, y});
@@ -259,7 +256,7 @@ void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFram
             canvas.MoveTo({f.origin.x, y});
             canvas.LineTo({f.origin.x + Units(kChartStyle.tickLength, unit), y});
         }
-        const std::string text = ValueLabel(chart, canvas, f.area, v, f.separator);
+        const std::string text = ValueLabel(chart, canvas, f.area, v, separator);
         const Rect box =
             ValueLabelBox(r, y, f.origin.x - Trunc(unit), MeasureText(canvas, text, unit).cy, unit);
         DrawTextInBox(canvas, text, box, kAnchorMiddleRight, false, unit);
@@ -290,7 +287,7 @@ AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r, char separa
     DrawVerticalAxisTitle(chart, canvas, r, frame);
     DrawHorizontalAxisTitle(chart, canvas, r, frame);
     DrawHorizontalLabels(chart, canvas, r, frame);
-    DrawValueLabels(chart, canvas, r, frame);
+    DrawValueLabels(chart, canvas, r, frame, separator);
     chart.DrawAxes(canvas, frame);
     return frame;
 }

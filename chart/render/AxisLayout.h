@@ -13,12 +13,11 @@ namespace kv::chart {
 
 ValueAxisSettings ValueAxisOf(const Chart& chart);
 HorizontalAxisSettings HorizontalAxisOf(const Chart& chart);
-// The axis minimum for the final plot height: the base of ValueToY. A fractional minimum is
-// kept exact (its whole part would put the bottom graduation above the plot's bottom line).
-double ValueBase(const AxisFrame& frame);
-// ValueToY, with a value on the axis range's edge kept on the plot frame (the truncations can
-// put the maximum one unit above it).
-std::int32_t PlotY(const AxisFrame& frame, double value, double base);
+// ValueToY from the frame's origin and axis minimum, with a value on the axis range's edge kept
+// on the plot frame (the truncations can put the maximum one unit above it). A fractional
+// minimum is kept exact (its whole part would put the bottom graduation above the plot's bottom
+// line).
+std::int32_t PlotY(const AxisFrame& frame, double value);
 // What the plot clips drawing to: the plot with its right and bottom frame lines, so that lines
 // and markers on the frame stay visible.
 Rect PlotClip(const AxisFrame& frame);
@@ -34,13 +33,14 @@ Rect ValueLabelBox(const Rect& r, std::int32_t y, std::int32_t right, std::int32
 void LayoutTitle(Chart& chart, Canvas& canvas, Rect& r);
 // Places the series legend at the right or left of r, draws it and takes its room out of r.
 void LayoutAxisLegend(Chart& chart, Canvas& canvas, Rect& r);
-// Plot area and axis frame inside r (measures labels and titles, draws nothing); the frame keeps
-// separator for the labels drawn with it.
+// Plot area and axis frame inside r (measures labels and titles, written with separator; draws
+// nothing).
 AxisFrame ComputePlotArea(AxisChart& chart, Canvas& canvas, const Rect& r, char separator);
 void DrawVerticalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
 void DrawHorizontalAxisTitle(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
 void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
-void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame);
+void DrawValueLabels(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& frame,
+                     char separator);
 // Title, legend, plot area, axis titles, labels, grid and axes of a line or scatter chart.
 AxisFrame LayoutAxisChart(AxisChart& chart, Canvas& canvas, Rect& r, char separator);
 

@@ -12,30 +12,38 @@ namespace kv::chart {
 
 namespace {
 
-// The value written at the end of a bar spanning xl..xr from base y0. On an axis that starts
-// above zero the bar starts at the axis minimum, so the text is placed from there; a bar cut at
-// the plot's edge has its text at the cut.
-void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f, double value,
-                  std::int32_t xl, std::int32_t xr, std::int32_t y0, double base) {
+// A bar's value text: where the bar spans xl..xr from base y0, written with separator.
+struct BarValue {
+    double value;
+    std::int32_t xl, xr, y0;
+    char separator;
+};
+
+// The value written at the end of a bar. On an axis that starts above zero the bar starts at the
+// axis minimum, so the text is placed from there; a bar cut at the plot's edge has its text at
+// the cut.
+void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                  const BarValue& bar) {
     const double unit = chart.unit;
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    const std::string text = ValueLabel(chart, canvas, r, value, f.separator);
+    const std::string text = ValueLabel(chart, canvas, r, bar.value, bar.separator);
     Size size = MeasureText(canvas, text, unit);
     size.cy += Units(kChartStyle.valueTextPaddingY, unit);
     size.cx += Units(kChartStyle.valueTextPaddingX, unit);
-    const double rise = (base > 0.0 ? value - base : value) * f.yScale;
-    const std::int32_t end = std::clamp(Clamp32(static_cast<std::int64_t>(y0) - Trunc(rise)),
+    const double rise = (f.yAxisMin > 0.0 ? bar.value - f.yAxisMin : bar.value) * f.yScale;
+    const std::int32_t end = std::clamp(Clamp32(static_cast<std::int64_t>(bar.y0) - Trunc(rise)),
                                         f.plot.top, std::max(f.plot.top, f.plot.bottom + 1));
     Rect box;
-    if (value < 0.0) {
+    if (bar.value < 0.0) {
         box.top = end;
         box.bottom = Clamp32(static_cast<std::int64_t>(end) + size.cy);
     } else {
         box.bottom = end;
         box.top = Clamp32(static_cast<std::int64_t>(end) - size.cy);
     }
-    box.left = std::max(xl + (xr - xl) / 2 - size.cx / 2, r.left);
-    box.right = std::min((xr - xl) / 2 + size.cx / 2 + xl, r.right);
+    const std::int32_t half = (bar.xr - bar.xl) / 2;
+    box.left = std::max(bar.xl + half - size.cx / 2, r.left);
+    box.right = std::min(half + size.cx / 2 + bar.xl, r.right);
     DrawTextInBox(canvas, text, box, kAnchorCentre, false, unit);
 }
 
@@ -46,7 +54,19 @@ void ReserveValueRoom(Chart& chart, Rect& r, std::int32_t top) {
     if (chart.data.DataMin() < 0.0) r.bottom -= Units(kChartStyle.valueRoom, chart.unit);
 }
 
+// Whether r is larger than the least size, in units, that a column chart is drawn in.
+bool LargerThan(const Rect& r, const ChartStyle::Size& least, double unit) {
+    return r.Width() > least.width * unit && r.Height() > least.height * unit;
+}
+
 }  // namespace
+
+void ColumnChart::ComputeScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
+                                double yAxisMax, double& xScale, double& yScale) {
+    const Scales s = ComputeSlotScales(plot, first, last, yAxisMin, yAxisMax);
+    xScale = s.xScale;
+    yScale = s.yScale;
+}
 
 void ColumnChart::Draw(Canvas& canvas, char separator) {
     if (data.SeriesCount() == 0) {
@@ -54,12 +74,12 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
         return;
     }
     Rect r = canvas.DrawingRect();
-    if (!(r.Width() > 80 * unit) || !(r.Height() > 60 * unit)) return;
+    if (!LargerThan(r, kChartStyle.leastColumnChart, unit)) return;
     LayoutTitle(*this, canvas, r);
     LayoutAxisLegend(*this, canvas, r);
     ReserveValueRoom(*this, r, Units(kChartStyle.valueRoom, unit));
     const AxisFrame f = ComputePlotArea(*this, canvas, r, separator);
-    DrawValueLabels(*this, canvas, r, f);
+    DrawValueLabels(*this, canvas, r, f, separator);
     DrawHorizontalAxisTitle(*this, canvas, r, f);
     DrawVerticalAxisTitle(*this, canvas, r, f);
     DrawAxes(canvas, f);
@@ -70,7 +90,6 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
     const double w = bars.width;
     spacingInUse = Trunc(spacing);
     columnWidth = Trunc(w);
-    const double base = ValueBase(f);
     const Rect area = PlotClip(f);
     {
         // Only the bars are clipped: the labels below the plot come after the clip is removed.
@@ -80,11 +99,12 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
             for (std::int32_t s = 1; s <= n; ++s, x += w) {
                 const double v = GetValue(s, k);
                 BrushScope brush(canvas, Brush::Solid(SeriesColor(s)));
-                DrawCutRectangle(
-                    canvas, Rect{Trunc(x), PlotY(f, v, base), Trunc(x + w), f.origin.y + 1}, area);
+                DrawCutRectangle(canvas, Rect{Trunc(x), PlotY(f, v), Trunc(x + w), f.origin.y + 1},
+                                 area);
                 if (!showValue) continue;
                 if (canvas.Kind() != SurfaceKind::File) canvas.Unclip();
-                DrawBarValue(*this, canvas, r, f, v, Trunc(x), Trunc(x + w), f.origin.y + 1, base);
+                DrawBarValue(*this, canvas, r, f,
+                             BarValue{v, Trunc(x), Trunc(x + w), f.origin.y + 1, separator});
                 if (canvas.Kind() != SurfaceKind::File) canvas.ClipTo(area);
             }
             x += 2 * spacing * unit;
@@ -159,7 +179,7 @@ BarLayout LayoutBars(const AxisFrame& f, std::int64_t categories, std::int64_t s
 bool LayoutColumn3D(Column3DChart& chart, Canvas& canvas, char separator, Rect& r, AxisFrame& f) {
     const double unit = chart.unit;
     r = canvas.DrawingRect();
-    if (!(r.Width() > 40 * unit) || !(r.Height() > 15 * unit)) return false;
+    if (!LargerThan(r, kChartStyle.leastColumn3DChart, unit)) return false;
     chart.depthInUse = chart.current.relief;
     LayoutTitle(chart, canvas, r);
     LayoutAxisLegend(chart, canvas, r);
@@ -178,7 +198,8 @@ bool LayoutColumn3D(Column3DChart& chart, Canvas& canvas, char separator, Rect& 
 // The bar step, in two passes so that nothing hides what stands in front of it: pass 0 draws
 // the grid lines behind the categories, the blocks below the axis and the floor; pass 1 the
 // category labels and the blocks above the axis, which stand on the floor.
-void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
+void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                  char separator) {
     const double unit = chart.unit;
     const std::int32_t d = Trunc(chart.depthInUse * unit);
     const std::int32_t first = chart.FirstX();
@@ -189,7 +210,6 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
     const BarLayout bars = LayoutBars(f, categories, n, chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
     const std::int32_t gap = Trunc(bars.spacing * unit);
-    const double base = ValueBase(f);
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
@@ -202,11 +222,12 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
                 const double v = chart.GetValue(s, k);
                 if ((v < 0.0) == belowAxis) {
                     // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
-                    const std::int32_t end = std::clamp(PlotY(f, v, base), f.plot.top,
-                                                        std::max(f.plot.top, f.plot.bottom));
+                    const std::int32_t end =
+                        std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
                     DrawBlock(canvas, Bar3D{x, right, f.origin.y, end, d}, chart.SeriesColor(s));
                     if (chart.showValue)
-                        DrawBarValue(chart, canvas, r, f, v, x, right, f.origin.y, base);
+                        DrawBarValue(chart, canvas, r, f,
+                                     BarValue{v, x, right, f.origin.y, separator});
                 }
                 x = right;
             }
@@ -227,19 +248,17 @@ void Column3DChart::Draw(Canvas& canvas, char separator) {
     Rect r;
     AxisFrame f;
     if (!LayoutColumn3D(*this, canvas, separator, r, f)) return;
-    DrawValueWall(canvas, f);
+    DrawValueWall(canvas, f, separator);
     DrawBackFrame(canvas, f);
     DrawHorizontalAxisTitle(*this, canvas, r, f);
     DrawVerticalAxisTitle(*this, canvas, r, f);
-    DrawBlocks3D(*this, canvas, r, f);
+    DrawBlocks3D(*this, canvas, r, f, separator);
 }
 
-void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
+void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f, char separator) {
     UseTextStyle(canvas, labelFont, labelColor);
     BrushScope wall(canvas, Brush::Solid(kWallColor));
     const std::int32_t d = Trunc(depthInUse * unit);
-    const std::int32_t h = f.plot.Height();
-    const double a = AxisMinimum(f.valueAxis, h);
     const Point o = f.origin;
     const Point corners[4] = {{o.x, f.plot.top},
                               {o.x + d, f.plot.top - d},
@@ -247,8 +266,8 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
                               {o.x, f.plot.bottom}};
     canvas.Polygon(corners, 4);
     const std::int32_t e = std::min(o.x + Units(kChartStyle.tickLength, unit), f.plot.right);
-    ForEachGraduation(a, AxisMaximum(f.valueAxis, h), f.yStep, [&](double v, bool firstValue) {
-        const std::int32_t y = PlotY(f, v, a);
+    ForEachGraduation(f.lowestGraduation, f.yAxisMax, f.yStep, [&](double v, bool firstValue) {
+        const std::int32_t y = PlotY(f, v);
         const Point strip[4] = {{o.x, y}, {o.x + d, y - d}, {e + d, y - d}, {e, y}};
         canvas.Polygon(strip, 4);
         if (current.horizontalGrid && !firstValue) {
@@ -259,7 +278,7 @@ void Column3DChart::DrawValueWall(Canvas& canvas, const AxisFrame& f) {
             canvas.MoveTo({o.x, y});
             canvas.LineTo({e, y});
         }
-        const std::string text = ValueLabel(*this, canvas, f.area, v, f.separator);
+        const std::string text = ValueLabel(*this, canvas, f.area, v, separator);
         const Rect box =
             ValueLabelBox(f.area, y, o.x - Trunc(unit), MeasureText(canvas, text, unit).cy, unit);
         DrawTextInBox(canvas, text, box, kAnchorMiddleRight, false, unit);

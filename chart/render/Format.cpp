@@ -59,9 +59,7 @@ std::string FormatPercent(double value, int decimals, char separator) {
     for (int i = 0; i < decimals; ++i) power *= 10;
     const double p = static_cast<double>(power);
     const double rounded = std::floor(value * p + 0.5) / p;
-    std::string text = FormatValue(rounded, separator) + "%";
-    ApplySeparator(text, separator);
-    return text;
+    return FormatValue(rounded, separator) + "%";
 }
 
 namespace {

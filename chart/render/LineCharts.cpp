@@ -17,13 +17,6 @@ void AxisChart::ComputeScales(Rect& plot, std::int32_t first, std::int32_t last,
     yScale = s.yScale;
 }
 
-void ColumnChart::ComputeScales(Rect& plot, std::int32_t first, std::int32_t last, double yAxisMin,
-                                double yAxisMax, double& xScale, double& yScale) {
-    const Scales s = ComputeSlotScales(plot, first, last, yAxisMin, yAxisMax);
-    xScale = s.xScale;
-    yScale = s.yScale;
-}
-
 std::int32_t AxisChart::FirstX() {
     return FirstXCategories(HorizontalAxisOf(*this));
 }
@@ -45,16 +38,13 @@ std::int64_t NextCategory(std::int64_t k, std::int32_t last, std::int32_t count)
     return next;
 }
 
-void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series,
-                    double base) {
+void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series) {
     PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
     const std::int32_t count = chart.data.CategoryCount();
     std::vector<Point> points;
     for (std::int64_t k = f.first; k <= f.last; k = NextCategory(k, f.last, count)) {
-        points.push_back(
-            Point{Clamp32(f.origin.x + static_cast<std::int64_t>(
-                                           Trunc((static_cast<double>(k) - f.first) * f.xScale))),
-                  PlotY(f, chart.GetValue(series, k), base)});
+        points.push_back(Point{XToPixel(static_cast<double>(k), f.origin.x, f.xScale, f.first),
+                               PlotY(f, chart.GetValue(series, k))});
     }
     // One polyline per series: the same lines as moving to the first point and drawing to each
     // next one, in one call.
@@ -68,9 +58,7 @@ void LineChart::Draw(Canvas& canvas, char separator) {
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r, separator);
     ClipScope clip(canvas, PlotClip(f));
-    const double base = ValueBase(f);
-    for (std::int32_t s = 1; s <= data.SeriesCount(); ++s)
-        DrawSeriesLine(*this, canvas, f, s, base);
+    for (std::int32_t s = 1; s <= data.SeriesCount(); ++s) DrawSeriesLine(*this, canvas, f, s);
 }
 
 namespace {
@@ -112,8 +100,7 @@ void DrawPointByPoint(Canvas& canvas, const std::vector<Point>& points, const Pa
     canvas.SetPen(style.seriesPen);
 }
 
-void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s,
-              double base) {
+void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s) {
     const Color color = chart.SeriesColor(s);
     PairStyle style;
     style.seriesPen = SeriesPen(canvas.Kind(), s, color);
@@ -129,7 +116,7 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     points.reserve(chart.data.CategoryCount());
     for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
         points.push_back(Point{XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first),
-                               PlotY(f, chart.GetValue(s + 1, j), base)});
+                               PlotY(f, chart.GetValue(s + 1, j))});
     }
     if (printer || !style.link) {
         DrawPointByPoint(canvas, points, style);
@@ -147,8 +134,7 @@ void ScatterChart::Draw(Canvas& canvas, char separator) {
     if (data.SeriesCount() == 0) return;
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r, separator);
-    const double base = ValueBase(f);
-    for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2) DrawPair(*this, canvas, f, s, base);
+    for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2) DrawPair(*this, canvas, f, s);
 }
 
 }  // namespace kv::chart

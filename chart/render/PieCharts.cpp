@@ -110,13 +110,12 @@ struct Sector3D {
 // Fills the front part of the rim between angles lo and hi (lo < hi) as one polygon per front
 // half-turn crossed: upper edge along the top face, lower edge one depth (plus one) below.
 void FillRim(Canvas& canvas, const PieSolid& pie, double lo, double hi) {
-    const double pi = kFullTurn / 2;
-    for (double start = std::floor((lo - pi) / kFullTurn) * kFullTurn + pi; start < hi;
-         start += kFullTurn) {
+    for (double start = std::floor((lo - kHalfTurn) / kFullTurn) * kFullTurn + kHalfTurn;
+         start < hi; start += kFullTurn) {
         const double from = std::max(lo, start);
-        const double to = std::min(hi, start + pi);
+        const double to = std::min(hi, start + kHalfTurn);
         if (to <= from) continue;
-        const int steps = std::clamp(static_cast<int>((to - from) / (pi / 64)) + 1, 1, 128);
+        const int steps = std::clamp(static_cast<int>((to - from) / (kHalfTurn / 64)) + 1, 1, 128);
         std::vector<Point> outline;
         for (int i = 0; i <= steps; ++i) outline.push_back(pie.Top(from + (to - from) * i / steps));
         for (int i = steps; i >= 0; --i) {
@@ -152,17 +151,16 @@ void DrawSides(Canvas& canvas, const PieSolid& pie, const Sector3D& s, Color dar
         if (OnFront(s.from)) DrawEdge(canvas, pie, s.fromTop);
         if (OnFront(s.to)) DrawEdge(canvas, pie, s.toTop);
     }
-    const double pi = kFullTurn / 2;
-    if (s.whole || Covers(s.from, s.to, pi)) DrawEdge(canvas, pie, pie.Top(pi));
+    if (s.whole || Covers(s.from, s.to, kHalfTurn)) DrawEdge(canvas, pie, pie.Top(kHalfTurn));
     if (s.whole || Covers(s.from, s.to, 0.0)) DrawEdge(canvas, pie, pie.Top(0.0));
 }
 
 std::vector<Sector3D> Sectors3D(PieChart& chart, const PieSolid& pie, double total) {
     std::vector<Sector3D> sectors;
     const double sa = chart.startAngle;
-    double start = kQuarterTurn - sa + 0.02;
-    Point startTop{pie.left + Trunc((std::sin(sa - 0.02) + 1) * pie.a),
-                   pie.top + Trunc((1 - std::cos(sa - 0.02)) * pie.b)};
+    double start = kQuarterTurn - sa + kSeamOverlap;
+    Point startTop{pie.left + Trunc((std::sin(sa - kSeamOverlap) + 1) * pie.a),
+                   pie.top + Trunc((1 - std::cos(sa - kSeamOverlap)) * pie.b)};
     double p = 100;
     const std::vector<double> values = SectorValues(chart);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -170,7 +168,7 @@ std::vector<Sector3D> Sectors3D(PieChart& chart, const PieSolid& pie, double tot
         const double v = std::fabs(values[i]);
         p -= v * 100 / total;
         const double boundary = -sa + (p * kFullTurn + kQuarterTurnPercent) / 100;
-        const double end = std::max(boundary - 0.02, -sa + kQuarterTurn);
+        const double end = std::max(boundary - kSeamOverlap, -sa + kQuarterTurn);
         const Sector3D s{
             static_cast<std::int64_t>(i) + 1, end, start, pie.Top(end), startTop, v == total};
         sectors.push_back(s);
@@ -209,9 +207,8 @@ void Pie3DChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
                  DarkColor(SeriesColor(s.category)));
     }
     for (const Sector3D& s : sectors) DrawSides(canvas, pie, s, DarkColor(SeriesColor(s.category)));
-    const double pi = kFullTurn / 2;
-    canvas.Arc(pie.BottomBox(), pie.Bottom(pi), pie.Bottom(0.0));
-    if (startAngle > 1.5707963267 && startAngle < 4.71238898 && !sectors.empty()) {
+    canvas.Arc(pie.BottomBox(), pie.Bottom(kHalfTurn), pie.Bottom(0.0));
+    if (startAngle > kSeamFrontFrom && startAngle < kSeamFrontTo && !sectors.empty()) {
         DrawEdge(canvas, pie, sectors.front().toTop);
     }
     for (const Sector3D& s : sectors) {

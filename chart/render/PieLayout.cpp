@@ -153,8 +153,9 @@ void FitTexts(PieChart& chart, Canvas& canvas, Rect& r, double total, int decima
         }
         const double c = std::fabs(std::cos(m));
         const double sn = std::fabs(std::sin(m));
-        rx = std::min(rx, c == 0.0 ? hw - w - 10.0 : (hw - w - 10.0) / c);
-        ry = std::min(ry, c == 0.0 ? hh - h - 10.0 : (hh - h - 10.0) / sn);
+        const double gap = kChartStyle.pieTextGap;
+        rx = std::min(rx, c == 0.0 ? hw - w - gap : (hw - w - gap) / c);
+        ry = std::min(ry, c == 0.0 ? hh - h - gap : (hh - h - gap) / sn);
     }
     rx = std::clamp(std::isnan(rx) ? 0.0 : rx, 0.0, static_cast<double>(std::max(hw, 0)));
     ry = std::clamp(std::isnan(ry) ? 0.0 : ry, 0.0, static_cast<double>(std::max(hh, 0)));
@@ -207,27 +208,28 @@ void StackTexts(Chart& chart, Canvas& canvas, Rect box, bool upward, bool leftAl
 
 namespace {
 
-// Where the texts of a sector start: 10 units out from the drawn shape along its mid angle m.
+// Where the texts of a sector start: a gap out from the drawn shape along its mid angle m.
 class TextRing {
 public:
     TextRing(PieChart& chart, const PieLayout& layout) : chart_(chart) {
         const Rect& box = layout.pieBox;
         const Rect& area = layout.labelArea;
+        const double gap = kChartStyle.pieTextGap;
         if (chart.Type() == kTypePie3D) {
             // Pull-outs are not drawn on a 3D pie, and its rim hangs below the top face: the
             // texts go round the top face's ellipse, lowered by the rim in the lower half.
             solid_ = true;
             depth_ = std::max(Trunc(chart.current.relief * chart.unit), 0);
             const std::int32_t faceBottom = std::max(box.bottom - depth_, box.top);
-            rx_ = box.Width() / 2.0 + 10;
-            ry_ = (faceBottom - box.top) / 2.0 + 10;
+            rx_ = box.Width() / 2.0 + gap;
+            ry_ = (faceBottom - box.top) / 2.0 + gap;
             cx_ = box.left + box.Width() / 2.0;
             cy_ = box.top + (faceBottom - box.top) / 2.0;
             return;
         }
-        rx_ = (box.Width() / 2 + 10) - chart.unit * MaxPullOut(chart);
+        rx_ = (box.Width() / 2 + gap) - chart.unit * MaxPullOut(chart);
         usePulls_ = rx_ >= 0;
-        if (!usePulls_) rx_ = box.Width() / 2 + 10;
+        if (!usePulls_) rx_ = box.Width() / 2 + gap;
         ry_ = rx_;
         cx_ = area.left + area.Width() / 2;
         cy_ = area.top + area.Height() / 2;

@@ -8,6 +8,14 @@
 namespace kv::chart {
 
 constexpr double kQuarterTurn = 1.570796326795;
+constexpr double kHalfTurn = kFullTurn / 2;
+// A 3D pie's sector reaches this far (radians) into the next one, hiding the seam.
+constexpr double kSeamOverlap = 0.02;
+// The start angles (from 90 degrees up to, not including, 270) at which a 3D pie draws its first
+// sector's starting edge once more, over the rim. Each bound lies a shade below its turn, so a
+// start of exactly 90 degrees is in and one of 270 is out.
+constexpr double kSeamFrontFrom = 1.5707963267;
+constexpr double kSeamFrontTo = 4.71238898;
 // 157.0796326795 = a quarter turn in hundredths: percentages 0..100 map onto a full turn.
 constexpr double kQuarterTurnPercent = 157.0796326795;
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "chart/render/Style.h"
 #include "chart/render/Units.h"
 
 namespace kv::chart {
@@ -14,13 +15,14 @@ double NiceStep(double low, double high, std::int32_t pixels) {
     // Callers pass low <= high; huge or reversed data must still give a finite positive step.
     if (!std::isfinite(d)) d = DBL_MAX;
     d = std::fabs(d);
+    const double spacing = kChartStyle.leastTickSpacing;
     double s = std::pow(10.0, std::floor(std::log10(d)));
-    if (d / s <= 2.0 && (s / (d * 5.0)) * pixels > 20.0) s = s / 5.0;
-    if (d / s <= 5.0 && (s / (d * 2.0)) * pixels > 20.0) s = s / 2.0;
+    if (d / s <= 2.0 && (s / (d * 5.0)) * pixels > spacing) s = s / 5.0;
+    if (d / s <= 5.0 && (s / (d * 2.0)) * pixels > spacing) s = s / 2.0;
     double n = std::ceil(d / s);
-    if (pixels / n <= 20.0 && n >= 2.0) s = s * 2.0;
+    if (pixels / n <= spacing && n >= 2.0) s = s * 2.0;
     n = std::ceil(d / s);
-    if (pixels / n <= 20.0 && n >= 2.0) s = s * 5.0;
+    if (pixels / n <= spacing && n >= 2.0) s = s * 5.0;
     return std::isfinite(s) ? s : DBL_MAX;
 }
 
@@ -152,7 +154,7 @@ ColumnBars ColumnBarWidth(double xScale, std::int32_t series, std::int32_t colum
     if (series <= 0) return bars;
     bars.spacing = columnSpacing;
     bars.width = (xScale - 2 * bars.spacing * unit) / series;
-    if (bars.width < 5.0) {
+    if (bars.width < kChartStyle.leastBarWidth) {
         bars.spacing = 0;
         bars.width = xScale / series;
     }

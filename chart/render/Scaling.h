@@ -25,8 +25,13 @@ struct AxisFrame {
     Point origin;
     std::int32_t first = 0;
     std::int32_t last = 0;
+    // The value axis: its minimum as the first plot height gave it (the scales, the origin and
+    // the base of ValueToY), its maximum at the final plot height.
     double yAxisMin = 0.0;
     double yAxisMax = 0.0;
+    // The lowest value label and grid line: the axis minimum at the final plot height, which an
+    // automatic step can put below yAxisMin.
+    double lowestGraduation = 0.0;
     double xStep = 1.0;
     double yStep = 1.0;
     double xScale = 0.0;
@@ -34,10 +39,6 @@ struct AxisFrame {
     bool labelsHorizontal = true;
     // Tallest category label: the thickness of a rotated one, which decides how many fit.
     std::int32_t categoryLabelHeight = 0;
-    // Read from the chart once: its data range is a scan over every value.
-    ValueAxisSettings valueAxis;
-    // The drawing's decimal separator, for the graduation and bar value labels.
-    char separator = '.';
 };
 
 // What the horizontal-axis rules read from a chart.

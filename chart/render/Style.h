@@ -12,6 +12,11 @@
 namespace kv::chart {
 
 struct ChartStyle {
+    struct Size {
+        double width;
+        double height;
+    };
+
     // Margins and paddings.
     double titleMargin = 10;           // between the title and the rest of the chart
     double plotTopMargin = 10;         // above the plot, inside the area left for it
@@ -33,6 +38,19 @@ struct ChartStyle {
     double legendRowHeight = 20;     // least row height, and the row height of a centred legend
     double legendFitSlack = 5;       // device units a centred legend must leave free
     double pieLegendRowHeight = 25;  // pie legends on the right: row height when centred
+
+    // Pies.
+    // Device units, on every output: sector texts start this far out from the pie. A printed pie
+    // has always kept its texts this close; scaled by the unit, they would move on every page.
+    double pieTextGap = 10;
+
+    // Column charts are drawn only in a drawing rectangle larger than these, both ways.
+    Size leastColumnChart{80, 60};
+    Size leastColumn3DChart{40, 15};
+    double leastBarWidth = 5;  // device units: thinner bars lose the spacing between categories
+
+    // Graduations: device units that an automatic step keeps between ticks at least.
+    double leastTickSpacing = 20;
 };
 
 inline constexpr ChartStyle kChartStyle{};

@@ -128,7 +128,7 @@ TEST(ValueLabels, LowestLabelHasATickNotAGridLine) {
     RecordingCanvas canvas(kScreen);
     const AxisFrame f = ComputePlotArea(Axis(chart), canvas, kScreen, '.');
     canvas.Clear();
-    DrawValueLabels(*chart, canvas, kScreen, f);
+    DrawValueLabels(*chart, canvas, kScreen, f, '.');
     const auto lines = Lines(canvas);
     ASSERT_EQ(lines.size(), 11u);  // 0, 10, ... 100
     EXPECT_FALSE(IsGrey(lines[0]));

@@ -31,12 +31,6 @@ TEST(ColumnBars, WidthAndSpacingFallback) {
     }
 }
 
-// The frame a column chart computes for itself (no title, legend or value texts).
-AxisFrame FrameOf(Chart& chart) {
-    RecordingCanvas scratch(kScreen);
-    return ComputePlotArea(static_cast<AxisChart&>(chart), scratch, kScreen, '.');
-}
-
 std::vector<CanvasOp> FilledWith(const RecordingCanvas& canvas, Kind kind, Color color) {
     std::vector<CanvasOp> found;
     for (const CanvasOp& op : canvas.OpsOf(kind)) {
@@ -45,26 +39,33 @@ std::vector<CanvasOp> FilledWith(const RecordingCanvas& canvas, Kind kind, Color
     return found;
 }
 
-TEST(ColumnChart, BarsFollowTheSlotsAndMissingCategoriesAreFlat) {
+// The expected pixels below are worked out by hand from the layout rules for a chart with no
+// title, legend, category labels or axis titles on the 640 x 480 screen, in the recording
+// canvas's metrics (a character of the 14-unit label font is 7 wide; an empty text of the
+// 16-unit axis-title font is 16 high):
+//   plot.top = 1 + 10 = 11; plot.bottom = 479 - (0 + 10) labels - (16 + 2 + 10) title = 441;
+//   plot.left = 1 + widest value label ("30" or "90": 2 x 7 + 2) + (16 + 2 + 10) title = 45.
+// The value axis runs from 0 to the data maximum (step 10 or 5 over 430 units), so the zero
+// line is at 441 and the maximum at 11.
+
+TEST(ColumnChart, BarsStandInTheirSlotsAndMissingCategoriesAreFlat) {
     auto chart = ChartWith(kTypeColumn, {{30, 60, 90}, {45}, {20, 10, 5}});
-    const AxisFrame f = FrameOf(*chart);
     RecordingCanvas canvas(kScreen);
     chart->Draw(canvas, '.');
-    const ColumnBars bars = ColumnBarWidth(f.xScale, 3, 10, 1.0);
     EXPECT_EQ(static_cast<ColumnChart&>(*chart).spacingInUse, 10);
+    // First slot scale 638 / 3: half a slot (106) comes off the right, 639 - 106 = 533; three
+    // slots of 488 / 3 = 162.67 from x = 45. Bars: 10 units in, each (162.67 - 20) / 3 = 47.56
+    // wide, so series 2 starts 57.56 into its slot and ends 105.11 into it.
+    const Rect expected[] = {{102, 226, 150, 442}, {265, 441, 312, 442}, {427, 441, 475, 442}};
     const auto second = FilledWith(canvas, Kind::Rectangle, chart->SeriesColor(2));
-    ASSERT_EQ(second.size(), 3u + 0u);  // the legend is off: only bars
-    double x = f.origin.x + 10 + bars.width;
+    ASSERT_EQ(second.size(), 3u);  // the legend is off: only bars
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(second[k].rect.left, static_cast<int>(x)) << k;
-        EXPECT_EQ(second[k].rect.bottom, f.origin.y + 1);
-        EXPECT_TRUE(second[k].clipped);
-        EXPECT_EQ(second[k].clip, PlotClip(f));  // the plot with its right and bottom lines
-        x += 3 * bars.width + 20;
+        // 45 x 430 / 90 = 215 above the zero line; categories 2 and 3 are missing: flat at 0
+        EXPECT_EQ(second[k].rect, expected[k]) << "category " << k + 1;
+        EXPECT_EQ(second[k].clip, (Rect{45, 11, 534, 442}));  // the plot and its frame lines
     }
-    EXPECT_LT(second[0].rect.top, f.origin.y);
-    EXPECT_EQ(second[1].rect.top, f.origin.y);  // category 2 missing: drawn at 0
-    EXPECT_EQ(second[2].rect.top, f.origin.y);
+    // the tallest bar reaches the top of the plot
+    EXPECT_EQ(FilledWith(canvas, Kind::Rectangle, chart->SeriesColor(1))[2].rect.top, 11);
 }
 
 TEST(ColumnChart, NegativeBarsRunDownAndTheirTextsSitUnder) {
@@ -107,7 +108,6 @@ TEST(ColumnChart, NoSeriesReportsNoData) {
 
 TEST(LineChart, MissingCategoriesGoToTheZeroLine) {
     auto chart = ChartWith(kTypeCurve, {{30, 60, 90}, {45}});
-    const AxisFrame f = FrameOf(*chart);
     RecordingCanvas canvas(kScreen);
     chart->Draw(canvas, '.');
     std::vector<Point> points;
@@ -118,9 +118,32 @@ TEST(LineChart, MissingCategoriesGoToTheZeroLine) {
         }
     }
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_LT(points[0].y, f.origin.y);
-    EXPECT_EQ(points[1].y, f.origin.y);
-    EXPECT_EQ(points[2].y, f.origin.y);
+    EXPECT_LT(points[0].y, 441);
+    EXPECT_EQ(points[1].y, 441);
+    EXPECT_EQ(points[2].y, 441);
+}
+
+// A forced start before the first category: each value sits on its own category's tick. The six
+// positions -2..3 share the plot 45..576 (first scale 638 / 5 = 127.6 takes 63 off the right):
+// 531 / 5 = 106.2 units apart, and the vertical axis at position 0 is 45 + trunc(2 x 106.2) =
+// 257. Category k is at trunc(257 + k x 106.2), its value v at trunc(441 - v x 430 / 30).
+TEST(LineChart, ForcedNegativeStartKeepsPointsOnTheirTicks) {
+    auto chart = ChartWith(kTypeCurve, {{10, 20, 30}});
+    chart->current.xMinSet = 1;
+    chart->current.xMin = -2;
+    RecordingCanvas canvas(kScreen);
+    chart->Draw(canvas, '.');
+    std::vector<Point> ticks, points;
+    for (const CanvasOp& op : Lines(canvas)) {
+        if (op.pen.color == chart->SeriesColor(1)) points.push_back(op.points[1]);
+        if (op.points[0].x == op.points[1].x && op.points[1].y == 441)
+            ticks.push_back(op.points[1]);
+    }
+    for (const Point p : {Point{363, 297}, Point{469, 154}, Point{575, 11}}) {
+        EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.x << "," << p.y;
+        EXPECT_NE(std::find(ticks.begin(), ticks.end(), Point{p.x, 441}), ticks.end()) << p.x;
+    }
+    EXPECT_NE(std::find(points.begin(), points.end(), Point{257, 441}), points.end());  // 0 at 0
 }
 
 TEST(LineChart, PrinterPensRepeatEveryFiveSeries) {

@@ -1,56 +1,80 @@
 // Native stand-ins for the destination layer: there are no windows, controls, metafiles or
 // printers here, so attaching does nothing, showing draws on a recording canvas (which runs the
 // renderers under the sanitizers), a metafile destination reports that nothing was written, and
-// printing prints nothing, as it does with no printer installed.
+// printing prints nothing, as it does with no printer installed. There is no user profile either:
+// numbers are written with a point, as the C locale does.
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
-#include "chart/output/DecimalSetting.h"
 #include "chart/render/RecordingCanvas.h"
 
 namespace kv::chart {
 
-void DetachDestination(Chart& chart) {
-    DisplaySettings& current = chart.current;
-    if (current.targetKind == kTargetWindow) {
-        current.target = 0;
+namespace {
+
+// The window and the control: drawn on a recording canvas of the default size.
+class Drawn : public Destination {
+public:
+    void Show(Chart& chart) const override {
+        RecordingCanvas canvas(kDefaultDrawingRect,
+                               static_cast<SurfaceKind>(chart.current.targetKind));
+        chart.Draw(canvas, '.');
+    }
+};
+
+class Window : public Drawn {
+public:
+    void Detach(Chart& chart) const override {
+        chart.current.target = 0;
         chart.MarkChanged();
-    } else if (current.targetKind == kTargetControl) {
+    }
+};
+
+class Control : public Drawn {
+public:
+    void Detach(Chart& chart) const override {
+        DisplaySettings& current = chart.current;
         current.savedBackground = 0;
         current.savedWndProc = 0;
         current.targetControl = 0;
         current.targetKind = kTargetNone;
         chart.MarkChanged();
     }
-}
+};
 
-void AttachDestination(Chart&) {}
-
-void ShowAtDestination(Chart& chart) {
-    const std::int32_t kind = chart.current.targetKind;
-    if (kind == kTargetWindow || kind == kTargetControl) {
-        RecordingCanvas canvas(Rect{1, 1, 638, 478}, static_cast<SurfaceKind>(kind));
-        chart.Draw(canvas, ReadDecimalSeparatorSetting());
-    } else if (kind == kTargetFile) {
+class File : public Destination {
+public:
+    void Show(Chart& chart) const override {
         chart.errorCode = kErrorNoDestination;  // no metafile can be written here
     }
+};
+
+class StandIns : public Output {
+public:
+    const Destination& DestinationOf(std::int32_t kind) const override {
+        static const Window window;
+        static const Control control;
+        static const File file;
+        static const Destination nothing;  // a printer, or no destination
+        static const Destination* const kinds[] = {&window, &control, &file, &nothing};
+        return kind >= kTargetWindow && kind <= kTargetPrinter ? *kinds[kind] : nothing;
+    }
+    void Print(Chart&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) const override {}
+    bool WindowScreenRect(Handle, Rect&) const override { return false; }
+    bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) const override {
+        // The same deterministic metrics the recording canvas measures with.
+        RecordingCanvas canvas(Rect{});
+        canvas.SetFont(font);
+        metrics = canvas.CurrentFontMetrics();
+        return true;
+    }
+    void ReleaseMenu(Handle) const override {}
+};
+
+}  // namespace
+
+const Output& ChartOutput() {
+    static const StandIns output;
+    return output;
 }
-
-void PrintChart(Chart&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {}
-
-void MoveChartLink(Chart&) {}
-
-bool WindowScreenRect(Handle, Rect&) {
-    return false;
-}
-
-bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) {
-    // The same deterministic metrics the recording canvas measures with.
-    RecordingCanvas canvas(Rect{});
-    canvas.SetFont(font);
-    metrics = canvas.CurrentFontMetrics();
-    return true;
-}
-
-void ReleaseMenuHandle(Handle) {}
 
 }  // namespace kv::chart

@@ -2,6 +2,7 @@
 // when it detaches, and its window procedure is replaced meanwhile so that the popup menu works
 // on it and its destruction detaches the chart.
 #include "chart/model/Chart.h"
+#include "chart/model/Output.h"
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/PopupMenu.h"
@@ -115,7 +116,7 @@ LRESULT HandleControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (chart == nullptr) return result;
     switch (message) {
         case WM_DESTROY:
-            kv::chart::Detach(*chart);
+            kv::chart::DetachDestination(*chart);
             return result;
         case WM_COMMAND:
             kv::chart::HandleMenuCommand(window, wParam);

@@ -1,9 +1,12 @@
-// Refresh's destination steps and the other services the model asks of the destination layer.
+// The chart's destinations on Windows (its own window, a host control, a metafile file, a
+// printer) and the other services the model asks of the destination layer.
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
+#include "chart/output/win32/FontService.h"
+#include "chart/output/win32/PopupMenu.h"
 
 namespace kv::chart {
 
@@ -15,6 +18,11 @@ HWND WindowOf(Handle handle) {
     return reinterpret_cast<HWND>(handle);
 }
 
+void MoveLinkOf(HWND linked, Chart& newChart) {
+    if (linked != nullptr && IsWindow(linked) && ChartOfWindow(linked) != nullptr)
+        SetChartLink(linked, &newChart);
+}
+
 // The chart's own window, when current.target is one (not the owner it was created for).
 HWND OwnWindow(const Chart& chart) {
     HWND window = WindowOf(chart.current.target);
@@ -22,92 +30,116 @@ HWND OwnWindow(const Chart& chart) {
                                                                                     : nullptr;
 }
 
-void DetachWindow(Chart& chart) {
-    // Destroying the window clears current.target and the link (WM_DESTROY).
-    if (HWND window = OwnWindow(chart)) DestroyWindow(window);
-    chart.current.target = 0;
-    chart.MarkChanged();
-}
-
-void ShowInWindow(Chart& chart) {
-    // After the user or the owner closed the window, the chart opens a new one, as at attach,
-    // rather than drawing anywhere else.
-    HWND window = OwnWindow(chart);
-    if (window == nullptr) {
-        AttachWindow(chart, WindowOf(chart.pending.target));
-        window = OwnWindow(chart);
+class WindowDestination : public Destination {
+public:
+    void Detach(Chart& chart) const override {
+        // Destroying the window clears current.target and the link (WM_DESTROY).
+        if (HWND window = OwnWindow(chart)) DestroyWindow(window);
+        chart.current.target = 0;
+        chart.MarkChanged();
     }
-    if (window == nullptr) return;
-    // The window paints the chart on an erased background, so data changed since the last
-    // drawing leaves nothing behind.
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-}
+    void Attach(Chart& chart) const override {
+        AttachWindow(chart, WindowOf(chart.current.target));
+    }
+    void Show(Chart& chart) const override {
+        // After the user or the owner closed the window, the chart opens a new one, as at attach,
+        // rather than drawing anywhere else.
+        HWND window = OwnWindow(chart);
+        if (window == nullptr) {
+            AttachWindow(chart, WindowOf(chart.pending.target));
+            window = OwnWindow(chart);
+        }
+        if (window == nullptr) return;
+        // The window paints the chart on an erased background, so data changed since the last
+        // drawing leaves nothing behind.
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+    void MoveLink(Chart& newChart) const override {
+        MoveLinkOf(WindowOf(newChart.current.target), newChart);
+    }
+    Rect DrawingRect(const Chart& chart) const override {
+        RECT client{};
+        HWND window = WindowOf(chart.current.target);
+        if (window != nullptr && IsWindow(window) && GetClientRect(window, &client))
+            return Rect{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+        return kDefaultDrawingRect;
+    }
+};
 
-void ShowInControl(Chart& chart) {
-    HDC target = reinterpret_cast<HDC>(chart.current.target);
-    DrawOnDevice(chart, target, DrawingRectOf(chart), SurfaceKind::Control);
-    HWND control = WindowOf(chart.current.targetControl);
-    if (control != nullptr && IsWindow(control)) InvalidateRect(control, nullptr, TRUE);
-}
+class ControlDestination : public Destination {
+public:
+    void Detach(Chart& chart) const override { DetachControl(chart); }
+    void Attach(Chart& chart) const override { AttachControl(chart); }
+    void Show(Chart& chart) const override {
+        HDC target = reinterpret_cast<HDC>(chart.current.target);
+        DrawOnDevice(chart, target, DrawingRect(chart), SurfaceKind::Control);
+        HWND control = WindowOf(chart.current.targetControl);
+        if (control != nullptr && IsWindow(control)) InvalidateRect(control, nullptr, TRUE);
+    }
+    void MoveLink(Chart& newChart) const override {
+        MoveLinkOf(WindowOf(newChart.current.targetControl), newChart);
+    }
+    // The bitmap selected into the control's device context gives the drawing's size; a context
+    // without one (or no context) gives an empty rectangle and nothing is drawn.
+    Rect DrawingRect(const Chart& chart) const override {
+        HDC dc = reinterpret_cast<HDC>(chart.current.target);
+        BITMAP bitmap{};
+        HGDIOBJ selected = dc != nullptr ? GetCurrentObject(dc, OBJ_BITMAP) : nullptr;
+        if (selected == nullptr || GetObjectA(selected, sizeof bitmap, &bitmap) == 0) return Rect{};
+        return Rect{1, 1, bitmap.bmWidth - 1, bitmap.bmHeight - 1};
+    }
+};
+
+// A file or a printer: drawn in the chart's rectangle when it has one.
+class PageDestination : public Destination {
+public:
+    Rect DrawingRect(const Chart& chart) const override {
+        const Rect& r = chart.current.windowRect;
+        const bool none = r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+        return none ? kDefaultDrawingRect : r;
+    }
+};
+
+class FileDestination : public PageDestination {
+public:
+    void Show(Chart& chart) const override {
+        ExportMetafile(chart, chart.current.targetName.Text());
+    }
+};
+
+class Win32Output : public Output {
+public:
+    const Destination& DestinationOf(std::int32_t kind) const override {
+        static const WindowDestination window;
+        static const ControlDestination control;
+        static const FileDestination file;
+        static const PageDestination printer;
+        static const Destination nothing;
+        static const Destination* const kinds[] = {&window, &control, &file, &printer};
+        return kind >= kTargetWindow && kind <= kTargetPrinter ? *kinds[kind] : nothing;
+    }
+    void Print(Chart& chart, std::int16_t left, std::int16_t top, std::int16_t right,
+               std::int16_t bottom) const override {
+        PrintChart(chart, left, top, right, bottom);
+    }
+    bool WindowScreenRect(Handle window, Rect& rect) const override {
+        RECT r{};
+        if (!IsWindow(WindowOf(window)) || !GetWindowRect(WindowOf(window), &r)) return false;
+        rect = Rect{r.left, r.top, r.right, r.bottom};
+        return true;
+    }
+    bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) const override {
+        return ScreenFontMetrics(font, metrics);
+    }
+    void ReleaseMenu(Handle menu) const override { ReleaseMenuHandle(menu); }
+};
 
 }  // namespace
 
-void Detach(Chart& chart) {
-    switch (chart.current.targetKind) {
-        case kTargetWindow:
-            DetachWindow(chart);
-            break;
-        case kTargetControl:
-            DetachControl(chart);
-            break;
-        default:
-            break;
-    }
-}
-
-void DetachDestination(Chart& chart) {
-    Detach(chart);
-}
-
-void AttachDestination(Chart& chart) {
-    if (chart.current.targetKind == kTargetWindow)
-        AttachWindow(chart, WindowOf(chart.current.target));
-    else if (chart.current.targetKind == kTargetControl)
-        AttachControl(chart);
-}
-
-void ShowAtDestination(Chart& chart) {
-    switch (chart.current.targetKind) {
-        case kTargetWindow:
-            ShowInWindow(chart);
-            break;
-        case kTargetControl:
-            ShowInControl(chart);
-            break;
-        case kTargetFile:
-            Detach(chart);
-            ExportMetafile(chart, chart.current.targetName.Text());
-            break;
-        default:
-            break;
-    }
-}
-
-void MoveChartLink(Chart& newChart) {
-    const DisplaySettings& current = newChart.current;
-    HWND linked = nullptr;
-    if (current.targetKind == kTargetWindow) linked = WindowOf(current.target);
-    if (current.targetKind == kTargetControl) linked = WindowOf(current.targetControl);
-    if (linked != nullptr && IsWindow(linked) && ChartOfWindow(linked) != nullptr)
-        SetChartLink(linked, &newChart);
-}
-
-bool WindowScreenRect(Handle window, Rect& rect) {
-    RECT r{};
-    if (!IsWindow(WindowOf(window)) || !GetWindowRect(WindowOf(window), &r)) return false;
-    rect = Rect{r.left, r.top, r.right, r.bottom};
-    return true;
+const Output& ChartOutput() {
+    static const Win32Output output;
+    return output;
 }
 
 }  // namespace kv::chart

@@ -14,7 +14,7 @@ inline constexpr char kChartWindowClass[] = "ZRT_Graphe";
 
 // Registers "ZRT_Graphe" for the instance unless it is known there already.
 bool RegisterChartWindowClass(HINSTANCE instance);
-// Creates the chart window owned by owner (see ShowAtDestination for re-creation) and links it.
+// Creates the chart window owned by owner (showing re-creates it when it is gone) and links it.
 // On failure current.target becomes 0, so nothing is ever drawn on the owner or the screen.
 void AttachWindow(Chart& chart, HWND owner);
 // Saves the control's picture and window procedure and subclasses it. Always 1.
@@ -24,11 +24,10 @@ int AttachControl(Chart& chart);
 // so that a test can make the copy fail.
 using PictureCopy = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
 Handle SavePicture(HDC target, PictureCopy copy = BitBlt);
-void Detach(Chart& chart);
 
 // The rectangle a drawing may use at the chart's present destination (one unit inside it); the
-// default (1, 1, 638, 478) where the destination gives none (no destination, a file or printer
-// without a rectangle, a chart window that is gone).
+// default rectangle where the destination gives none (no destination, a file or printer without
+// a rectangle, a chart window that is gone).
 Rect DrawingRectOf(const Chart& chart);
 // Draws the whole chart on dc inside rect, as destination kind `kind`, with the decimal
 // separator of the user's settings as they stand now.

@@ -36,9 +36,10 @@ void SaveChartAs(Chart& chart);
 // The default printer ("windows" / "device" of the profile), or null. The caller deletes it.
 HDC DefaultPrinterDC();
 // Prints one page: the rectangle in millimetres (all 0: whole page) on printer, or on the
-// default printer when printer is null (a given printer stays the caller's).
+// default printer when printer is null (a given printer stays the caller's). No printer: nothing
+// printed, nothing reported.
 void PrintChart(Chart& chart, std::int16_t left, std::int16_t top, std::int16_t right,
-                std::int16_t bottom, HDC printer);
+                std::int16_t bottom, HDC printer = nullptr);
 // The print-setup dialog owned by owner, then the page on the printer chosen.
 void PrintWithDialog(Chart& chart, HWND owner);
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "chart/model/Output.h"
 #include "platform/win32/Handles.h"
 
 namespace kv::chart {
@@ -65,7 +64,7 @@ FontDescription FromLogFont(const LOGFONTA& lf) {
     return font;
 }
 
-bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) {
+bool ScreenFontMetrics(const FontDescription& font, FontMetrics& metrics) {
     const LOGFONTA lf = ToLogFont(font);
     GdiObject<HFONT> realised(CreateFontIndirectA(&lf));
     WindowDC screen(nullptr);
@@ -76,7 +75,7 @@ bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) {
 
 FontDescription ScaledFont(const FontDescription& font, double factor) {
     FontMetrics metrics;
-    if (!QueryFontMetrics(font, metrics)) {
+    if (!ScreenFontMetrics(font, metrics)) {
         metrics.height = font.height < 0 ? -font.height : font.height;
         metrics.weight = font.weight;
         metrics.italic = font.italic != 0;

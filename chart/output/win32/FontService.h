@@ -10,6 +10,9 @@ namespace kv::chart {
 LOGFONTA ToLogFont(const FontDescription& font);
 FontDescription FromLogFont(const LOGFONTA& font);
 
+// The font realised on the screen: its cell height, weight, flags and face (at most 80
+// characters). False when it cannot be realised.
+bool ScreenFontMetrics(const FontDescription& font, FontMetrics& metrics);
 // The metrics and face of the font selected into dc; false when the device cannot tell.
 bool SelectedFontMetrics(HDC dc, FontMetrics& metrics);
 

@@ -3,7 +3,6 @@
 
 #include "chart/model/Chart.h"
 #include "chart/model/MenuNode.h"
-#include "chart/model/Output.h"
 #include "chart/model/Registry.h"
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Export.h"

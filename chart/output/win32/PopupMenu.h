@@ -2,6 +2,7 @@
 // right-button press, and its commands carried out on the chart of the window.
 #pragma once
 
+#include "chart/model/Handles.h"
 #include "platform/win32/KvWindows.h"
 
 namespace kv::chart {
@@ -15,5 +16,7 @@ HMENU BuildMenu(MenuNode& node);
 // x, y: client coordinates of the press in window.
 void ShowPopupMenu(Chart& chart, HWND window, int x, int y);
 void HandleMenuCommand(HWND window, WPARAM command);
+// Releases a menu that BuildMenu made (0 is ignored).
+void ReleaseMenuHandle(Handle menu);
 
 }  // namespace kv::chart

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "chart/model/Chart.h"
-#include "chart/model/Output.h"
 #include "chart/output/PrintLayout.h"
 #include "chart/output/win32/DestinationSwap.h"
 #include "chart/output/win32/Destinations.h"
@@ -103,11 +102,6 @@ void PrintChart(Chart& chart, std::int16_t left, std::int16_t top, std::int16_t 
     chart.unit = fit.unit;
     chart.current.windowRect = Rect{fit.rect.left, fit.rect.top, fit.rect.right, fit.rect.bottom};
     PrintPage(chart, printer);
-}
-
-void PrintChart(Chart& chart, std::int16_t left, std::int16_t top, std::int16_t right,
-                std::int16_t bottom) {
-    PrintChart(chart, left, top, right, bottom, nullptr);
 }
 
 void PrintWithDialog(Chart& chart, HWND owner) {

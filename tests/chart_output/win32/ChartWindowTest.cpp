@@ -1,6 +1,7 @@
 // The chart's own window: created by the first drawing, redrawn by the next ones, re-created
 // where the user left it, re-created after it was closed, and never drawn outside itself.
 #include "OutputFixture.h"
+#include "chart/model/Output.h"
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
 
@@ -112,7 +113,7 @@ TEST_F(ChartWindow, RepeatedAttachAndDetachLeaksNoGdiObject) {
         chart.SetTitle(i % 2 ? "odd" : "even");
         chart.Refresh();
         PumpMessages(10);
-        Detach(chart);
+        DetachDestination(chart);
         chart.Refresh();
         PumpMessages(10);
     }
