@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What Wine costs pixoran: the 20 photos of batch.sh converted at height 150 and at 50 %, on one
 # thread and on every core, by the native Release program and by pixoran.exe under Wine, side by
-# side in one hyperfine run; then each row's page faults per page (/usr/bin/time, one run each)
-# and the ratio of every pixoran.exe row to its native row.
+# side in one hyperfine run; then the ratio of every pixoran.exe row to its native row, and each
+# row's page faults per page (/usr/bin/time, one run each): over the batch, and from page 21 to
+# 40 of a batch twice as long (the pages after each worker's first, whose memory is new to it).
 # Usage: bench/converter/wine.sh [native release build] [Windows build]
 #        (defaults build/native-release and build/win64, the twin that runs on machines without
 #        32-bit execution; both built here when needed. build/win32 works where 32-bit Wine runs)
@@ -26,6 +27,11 @@ cmake --preset "$(basename "$windows")" >/dev/null && cmake --build "$windows" -
 # The same photos as batch.sh.
 . "$repo/bench/converter/photos.sh"
 make_photos "$work/photos"
+mkdir -p "$work/photos40"
+for photo in "$work"/photos/*.jpg; do
+  ln -f "$photo" "$work/photos40/$(basename "$photo")"
+  ln -f "$photo" "$work/photos40/again-$(basename "$photo")"
+done
 
 # One Wine session for the run, so that each timed run pays for pixoran.exe, not for Wine's
 # services starting.
@@ -56,17 +62,21 @@ echo
 echo "== pixoran.exe against native (mean wall time), and page faults per page (one run each)"
 faults=()
 for i in "${!names[@]}"; do
-  eval "$prepare"
-  faults+=("$(/usr/bin/time -f '%R %F' sh -c "${commands[$i]} >/dev/null" 2>&1 | tail -1)")
+  for batch in photos photos40; do
+    eval "$prepare"
+    faults+=("$(/usr/bin/time -f '%R+%F' sh -c "${commands[$i]//photos/$batch} >/dev/null" 2>&1 | tail -1)")
+  done
 done
 python3 - "$work/hyperfine.json" "$pages" "${faults[@]}" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 pages = int(sys.argv[2])
-faults = [sum(map(int, f.split())) / pages for f in sys.argv[3:]]
-print(f"{'row':<28}{'mean s':>9}{'ratio':>8}{'faults/page':>13}")
+faults = [eval(f) for f in sys.argv[3:]]
+print(f"{'row':<28}{'mean s':>9}{'ratio':>8}{'faults/page':>13}{'pages 21-40':>13}")
 for i, r in enumerate(results):
     ratio = r["mean"] / results[i - 1]["mean"] if i % 2 else 1.0
-    print(f"{r['command']:<28}{r['mean']:>9.3f}{ratio:>7.2f}x{faults[i]:>13.0f}")
+    whole, twice = faults[2 * i], faults[2 * i + 1]
+    print(f"{r['command']:<28}{r['mean']:>9.3f}{ratio:>7.2f}x{whole / pages:>13.0f}"
+          f"{(twice - whole) / pages:>13.0f}")
 PY
 echo "load after: $(uptime)"
