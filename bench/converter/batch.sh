@@ -11,7 +11,9 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$repo/build/conv-release}
+# Absolute: gm runs from the photos' folder, and vipsthumbnail takes a relative output name as
+# relative to each source's folder.
+build=$(realpath -m "${1:-$repo/build/conv-release}")
 work=$build/bench-batch
 runs=${RUNS:-3}
 

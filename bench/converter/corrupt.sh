@@ -10,8 +10,8 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-native=${1:-$repo/build/native-release}
-windows=${2:-$repo/build/win64}
+native=$(realpath -m "${1:-$repo/build/native-release}")
+windows=$(realpath -m "${2:-$repo/build/win64}")
 work=$native/bench-corrupt
 cmake --preset native-release >/dev/null && cmake --build "$native" --target pixoran >/dev/null
 cmake --preset "$(basename "$windows")" >/dev/null && cmake --build "$windows" --target pixoran >/dev/null

@@ -10,8 +10,8 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-native=${1:-$repo/build/native-release}
-windows=${2:-$repo/build/win64}
+native=$(realpath -m "${1:-$repo/build/native-release}")
+windows=$(realpath -m "${2:-$repo/build/win64}")
 work=$native/bench-wine
 runs=${RUNS:-3}
 pages=20
