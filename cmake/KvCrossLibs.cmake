@@ -30,8 +30,9 @@ endif()
 set(prefix ${KV_CROSS_LIBS_DIR}/prefix)
 add_library(kv_freeimage INTERFACE)
 target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
-# Static FreeImage: no import declarations, plain C calling convention.
-target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB)
+# Static FreeImage: no import declarations, plain C calling convention. Ours takes its pixel
+# memory from the program (cmake/cross-libs/freeimage-bitmap-memory.patch).
+target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB KV_FREEIMAGE_BITMAP_MEMORY)
 target_link_libraries(kv_freeimage INTERFACE
   ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)

@@ -256,12 +256,17 @@ bool BatchConverter::IsPendingSource(const std::string& target, size_t index) {
 PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source, int page,
                                         const std::string& target) const {
     PageOutcome outcome;
-    const PageMessages messages;
-    outcome.result = ConvertLoaded(worker, source, page, target, outcome);
-    if (!outcome.file) outcome.result = WithReason(outcome.result, messages.Reason());
-    // The decoded page goes now; a huge page's buffers are not kept for the rest of the batch.
-    worker.source.Release();
+    {
+        const PageArena::Scope arena(worker.arena);
+        const PageMessages messages;
+        outcome.result = ConvertLoaded(worker, source, page, target, outcome);
+        if (!outcome.file) outcome.result = WithReason(outcome.result, messages.Reason());
+        // The decoded page goes now, whether the page was converted or failed; a huge page's
+        // buffers are not kept for the rest of the batch.
+        worker.source.Release();
+    }
     worker.target.Trim();
+    worker.arena.Trim();
     return outcome;
 }
 

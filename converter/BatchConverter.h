@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/FileSystem.h"
+#include "converter/PageArena.h"
 #include "converter/PageQueue.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
@@ -76,7 +77,9 @@ private:
     };
     struct Worker {
         // Reused from page to page and file to file: a fresh multi-megabyte buffer per page
-        // costs more in page faults than the resampling itself.
+        // costs more in page faults than the resampling itself. The arena, which holds the
+        // decoded page's memory, outlives the images.
+        PageArena arena{kKeptBufferPixels * sizeof(uint32_t)};
         SourceImage source;
         RgbImage target;
     };

@@ -5,10 +5,32 @@
 #include <mutex>
 
 #include "converter/LibraryMessages.h"
+#include "converter/PageArena.h"
 
 namespace kv::converter {
 
+namespace {
+
+#ifdef KV_FREEIMAGE_BITMAP_MEMORY
+void* DLL_CALLCONV AllocateBitmapMemory(size_t size) {
+    return AllocatePageBlock(size);
+}
+
+void DLL_CALLCONV ReleaseBitmapMemory(void* data) {
+    FreePageBlock(data);
+}
+#endif
+
+}  // namespace
+
+// The library built for Windows takes its pixel memory from the workers' arenas. The hooks stay
+// set once the session ends: a bitmap still alive then goes back the way it came. (The system's
+// library used natively has no such hook; there the C library's large blocks come in huge
+// pages instead.)
 ImageLibrarySession::ImageLibrarySession() {
+#ifdef KV_FREEIMAGE_BITMAP_MEMORY
+    FreeImage_SetBitmapMemory(AllocateBitmapMemory, ReleaseBitmapMemory);
+#endif
     FreeImage_Initialise(FALSE);
     InstallLibraryMessageHandlers();
 }

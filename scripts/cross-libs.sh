@@ -91,9 +91,12 @@ build_tiff() {
 
 build_freeimage() {
   local src=$1 build=$2
-  # Our own patch: the formats whose libraries are not built here stay known but disabled.
-  sed -i 's/\r$//' "$src/Source/FreeImage/PluginTIFF.cpp"
+  # Our own patches: the formats whose libraries are not built here stay known but disabled;
+  # pixel memory can come from the application, and the JPEG reader's pixels are not cleared
+  # before it writes every one of them.
+  sed -i 's/\r$//' "$src/Source/FreeImage/PluginTIFF.cpp" "$src/Source/FreeImage/BitmapAccess.cpp"
   patch -d "$src" -p1 --quiet <"$recipes/freeimage-left-out-formats.patch"
+  patch -d "$src" -p1 --quiet <"$recipes/freeimage-bitmap-memory.patch"
   cmake_cross "$recipes/freeimage" "$build" -DFREEIMAGE_SOURCE_DIR="$src" \
     -DCROSS_PREFIX="$prefix"
   cmake --build "$build" -j "$jobs"
@@ -135,4 +138,4 @@ package libjpeg-turbo build_libjpeg_turbo
 package libpng1.6/bookworm build_libpng
 package tiff/bookworm build_tiff libjpeg-turbo
 package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff" \
-  "$recipes/freeimage-left-out-formats.patch $recipes/freeimage/CMakeLists.txt"
+  "$recipes/freeimage-left-out-formats.patch $recipes/freeimage-bitmap-memory.patch $recipes/freeimage/CMakeLists.txt"

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Batch comparison: 20 generated 4000x3000 JPEG photos converted to 50 % JPEG and to height 150
 # by pixoran on one thread and on every core (PIXORAN_THREADS), ImageMagick (mogrify, box
-# filter), GraphicsMagick (mogrify, box filter) and vipsthumbnail, beside the decode floor (djpeg
-# decoding every photo to /dev/null, one process at a time and one per core), timed side by side
-# by hyperfine in one run, then the peak memory of each by /usr/bin/time -v.
+# filter), GraphicsMagick (mogrify, box filter) and vipsthumbnail, beside the decode floor
+# (converter_decode_floor: libjpeg decoding every photo and writing nothing, one process for all
+# and one per core), timed side by side by hyperfine in one run, then the peak memory of each by
+# /usr/bin/time -v. A row whose command fails is still timed and reported, with its exit status.
 # Usage: bench/converter/batch.sh [build-dir]   (default build/conv-release, a Release build)
-# Needs hyperfine, graphicsmagick, libvips-tools, libjpeg-turbo-progs and time; it names what is
-# missing and stops. BEFORE=<another pixoran> adds its two all-cores rows, to compare builds.
+# Needs hyperfine, graphicsmagick, libvips-tools, libjpeg-dev and time; it names what is missing
+# and stops. BEFORE=<another pixoran> adds its two all-cores rows, to compare builds.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$repo/build/conv-release}
+# Absolute: gm runs from the photos' folder, and vipsthumbnail takes a relative output name as
+# relative to each source's folder.
+build=$(realpath -m "${1:-$repo/build/conv-release}")
 work=$build/bench-batch
 runs=${RUNS:-3}
 
@@ -19,7 +22,7 @@ need() {
     command -v hyperfine >/dev/null || missing+=(hyperfine)
     command -v gm >/dev/null || missing+=(graphicsmagick)
     command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
-    command -v djpeg >/dev/null || missing+=(libjpeg-turbo-progs)
+    [ -f /usr/include/jpeglib.h ] || missing+=(libjpeg-dev)
     [ -x /usr/bin/time ] || missing+=(time)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "missing: apt-get install ${missing[*]}" >&2
@@ -29,7 +32,7 @@ need() {
 
 build_pixoran() {
     cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF >/dev/null
-    cmake --build "$build" --target pixoran -j2 >/dev/null
+    cmake --build "$build" --target pixoran converter_decode_floor -j2 >/dev/null
 }
 
 . "$repo/bench/converter/photos.sh"
@@ -42,7 +45,8 @@ main() {
     need
     build_pixoran
     make_photos "$work/photos"
-    local pixoran=$build/bin/pixoran photos=$work/photos out=$work/out
+    local pixoran=$build/bin/pixoran floor=$build/bin/converter_decode_floor photos=$work/photos
+    local out=$work/out
     local -a names commands
     # The floor: every exact converter decodes each photo whole, whatever size it makes.
     names=("decode floor 1 core" "decode floor all cores"
@@ -51,8 +55,8 @@ main() {
            "pixoran 1 thread h150" "pixoran all cores h150" "ImageMagick h150"
            "GraphicsMagick h150" "vipsthumbnail h150")
     commands=(
-        "for f in $photos/*.jpg; do djpeg -outfile /dev/null \$f; done"
-        "ls $photos/*.jpg | xargs -P $(nproc) -n 1 djpeg -outfile /dev/null"
+        "$floor $photos/*.jpg"
+        "ls $photos/*.jpg | xargs -P $(nproc) -n 1 $floor"
         "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "$pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize 50% -quality 75 $photos/*.jpg"
@@ -72,16 +76,20 @@ main() {
     local -a args=()
     for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
     echo "== wall time (hyperfine, $runs runs each, one warm-up)"
-    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" \
+    # --ignore-failure: a tool that exits non-zero (gm mogrify does on some systems) keeps its
+    # row and the run goes on; its status is given below.
+    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" --ignore-failure \
         --export-markdown "$work/hyperfine.md" "${args[@]}"
     echo
     echo "== peak memory (/usr/bin/time -v, one run each; for several processes, the largest one)"
     for i in "${!names[@]}"; do
         eval "$prepare"
-        local rss
-        rss=$( { /usr/bin/time -v sh -c "${commands[$i]} >/dev/null" ; } 2>&1 |
-               awk -F': ' '/Maximum resident set size/ {print $2}')
-        printf '%-24s %8.1f MB\n' "${names[$i]}" "$(echo "$rss / 1024" | bc -l)"
+        local report rss status
+        report=$( { /usr/bin/time -v sh -c "${commands[$i]} >/dev/null" ; } 2>&1 ) || true
+        rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' <<<"$report")
+        status=$(awk -F': ' '/Exit status/ {print $2}' <<<"$report")
+        printf '%-24s %8.1f MB' "${names[$i]}" "$(echo "${rss:-0} / 1024" | bc -l)"
+        [ "${status:-0}" = 0 ] && echo || echo "   (exit status $status)"
     done
     echo
     echo "threads: ImageMagick and GraphicsMagick use OpenMP, vips its own pool, on $(nproc) cores;"

@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# What Wine costs pixoran: the 20-photo batch of batch.sh at 50 % converted by the native
-# Release program and by pixoran.exe under Wine, side by side in one hyperfine run.
+# What Wine costs pixoran: the 20 photos of batch.sh converted at height 150 and at 50 %, on one
+# thread and on every core, by the native Release program and by pixoran.exe under Wine, side by
+# side in one hyperfine run; then the ratio of every pixoran.exe row to its native row, and each
+# row's page faults per page (/usr/bin/time, one run each): over the batch, and from page 21 to
+# 40 of a batch twice as long (the pages after each worker's first, whose memory is new to it).
 # Usage: bench/converter/wine.sh [native release build] [Windows build]
 #        (defaults build/native-release and build/win64, the twin that runs on machines without
 #        32-bit execution; both built here when needed. build/win32 works where 32-bit Wine runs)
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-native=${1:-$repo/build/native-release}
-windows=${2:-$repo/build/win64}
+native=$(realpath -m "${1:-$repo/build/native-release}")
+windows=$(realpath -m "${2:-$repo/build/win64}")
 work=$native/bench-wine
 runs=${RUNS:-3}
+pages=20
 
 command -v hyperfine >/dev/null || {
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   ${sudo:-} apt-get install -y -qq hyperfine >/dev/null
 }
+[ -x /usr/bin/time ] || { echo "missing: apt-get install time" >&2; exit 1; }
 cmake --preset native-release >/dev/null && cmake --build "$native" --target pixoran >/dev/null
 cmake --preset "$(basename "$windows")" >/dev/null && cmake --build "$windows" --target pixoran >/dev/null
 
 # The same photos as batch.sh.
 . "$repo/bench/converter/photos.sh"
 make_photos "$work/photos"
+mkdir -p "$work/photos40"
+for photo in "$work"/photos/*.jpg; do
+  ln -f "$photo" "$work/photos40/$(basename "$photo")"
+  ln -f "$photo" "$work/photos40/again-$(basename "$photo")"
+done
 
 # One Wine session for the run, so that each timed run pays for pixoran.exe, not for Wine's
 # services starting.
@@ -31,8 +41,42 @@ wine_session_start "$windows"
 
 winphotos="Z:${work//\//\\}\\photos" winout="Z:${work//\//\\}\\out\\windows"
 prepare="rm -rf $work/out && mkdir -p $work/out/native $work/out/windows"
-echo "== 20 photos 4000x3000 to JPEG at 50 % (hyperfine, $runs runs each, one warm-up)"
+names=() commands=()
+for size in "h150:/m:hr /h:150" "50%:/m:r /r:0.5"; do
+  for threads in 1 "$(nproc)"; do
+    label="${size%%:*}, $threads thread$([ "$threads" = 1 ] || echo s)"
+    names+=("native $label" "pixoran.exe $label")
+    commands+=("PIXORAN_THREADS=$threads $native/bin/pixoran /s:$work/photos /d:$work/out/native ${size#*:}"
+      "PIXORAN_THREADS=$threads $KV_WINE $windows/bin/pixoran.exe '/s:$winphotos' '/d:$winout' ${size#*:}")
+  done
+done
+args=()
+for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
+
+echo "== $pages photos 4000x3000 to JPEG (hyperfine, $runs runs each, one warm-up; $WINEARCH Wine)"
+echo "load before: $(uptime)"
 hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" \
-  --export-markdown "$work/hyperfine.md" \
-  -n "pixoran (native)" "$native/bin/pixoran /s:$work/photos /d:$work/out/native /m:r /r:0.5" \
-  -n "pixoran.exe ($WINEARCH, Wine)" "$KV_WINE $windows/bin/pixoran.exe '/s:$winphotos' '/d:$winout' /m:r /r:0.5"
+  --export-json "$work/hyperfine.json" --export-markdown "$work/hyperfine.md" "${args[@]}"
+
+echo
+echo "== pixoran.exe against native (mean wall time), and page faults per page (one run each)"
+faults=()
+for i in "${!names[@]}"; do
+  for batch in photos photos40; do
+    eval "$prepare"
+    faults+=("$(/usr/bin/time -f '%R+%F' sh -c "${commands[$i]//photos/$batch} >/dev/null" 2>&1 | tail -1)")
+  done
+done
+python3 - "$work/hyperfine.json" "$pages" "${faults[@]}" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+pages = int(sys.argv[2])
+faults = [eval(f) for f in sys.argv[3:]]
+print(f"{'row':<28}{'mean s':>9}{'ratio':>8}{'faults/page':>13}{'pages 21-40':>13}")
+for i, r in enumerate(results):
+    ratio = r["mean"] / results[i - 1]["mean"] if i % 2 else 1.0
+    whole, twice = faults[2 * i], faults[2 * i + 1]
+    print(f"{r['command']:<28}{r['mean']:>9.3f}{ratio:>7.2f}x{whole / pages:>13.0f}"
+          f"{(twice - whole) / pages:>13.0f}")
+PY
+echo "load after: $(uptime)"
