@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/ByteOrder.h"
+
 namespace kv::converter {
 
 bool PixelImage::Allocate(int32_t width, int32_t height) {
@@ -72,26 +74,39 @@ bool ResampleRows(RowSource& source, int32_t width, int32_t height, RgbImage& ta
 
 bool RgbImage::Allocate(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return false;
-    // Rows as the library pads them: a multiple of 4 bytes.
-    const uint64_t pitch = (uint64_t(width) * 3 + 3) & ~uint64_t{3};
-    const uint64_t bytes = pitch * uint64_t(height);
+    const uint64_t bytes = PitchOf(width) * uint64_t(height);
     if (bytes > std::numeric_limits<size_t>::max() / 2) return false;
     if (bytes > capacity_) {
         Release();
-        bits_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
-        if (!bits_) return false;
+        own_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
+        if (!own_) return false;
         capacity_ = static_cast<size_t>(bytes);
     }
-    row_.resize(static_cast<size_t>(width));
-    pitch_ = static_cast<size_t>(pitch);
-    width_ = width;
-    height_ = height;
+    bits_ = own_.get();
+    Shape(width, height);
     return true;
 }
 
+bool RgbImage::Place(uint8_t* bits, size_t size, int32_t width, int32_t height) {
+    if (!bits || width <= 0 || height <= 0 || PitchOf(width) * uint64_t(height) > size) {
+        return false;
+    }
+    bits_ = bits;
+    Shape(width, height);
+    return true;
+}
+
+void RgbImage::Shape(int32_t width, int32_t height) {
+    row_.resize(static_cast<size_t>(width));
+    pitch_ = static_cast<size_t>(PitchOf(width));
+    width_ = width;
+    height_ = height;
+}
+
 void RgbImage::Release() {
-    bits_.reset();
+    own_.reset();
     capacity_ = 0;
+    bits_ = nullptr;
     pitch_ = 0;
     width_ = 0;
     height_ = 0;
@@ -99,6 +114,10 @@ void RgbImage::Release() {
 
 void RgbImage::Trim() {
     if (capacity_ > kKeptBufferPixels * sizeof(uint32_t)) Release();
+    if (bits_ != own_.get()) {
+        bits_ = nullptr;
+        Shape(0, 0);
+    }
     if (row_.capacity() > kKeptBufferPixels / 16) std::vector<uint32_t>().swap(row_);
 }
 
@@ -112,7 +131,7 @@ void RgbImage::Done(int32_t y) {
 
 // The padding is written too: a BMP file holds it as it lies in memory.
 void RgbImage::PackRow(const uint32_t* words, int32_t y) {
-    uint8_t* line = bits_.get() + size_t(y) * pitch_;
+    uint8_t* line = bits_ + size_t(y) * pitch_;
     PackRow24(words, line, width_);
     std::memset(line + size_t(width_) * 3, 0, pitch_ - size_t(width_) * 3);
 }
@@ -124,11 +143,15 @@ bool RgbImage::CopyFrom(RowSource& source, int32_t width, int32_t height) {
 }
 
 void PackRow24(const uint32_t* words, uint8_t* line, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, line += 3) {
-        const uint32_t word = words[x];
-        line[0] = uint8_t(word);
-        line[1] = uint8_t(word >> 8);
-        line[2] = uint8_t(word >> 16);
+    // Each pixel is written as a whole word whose fourth byte the next pixel overwrites; the last
+    // pixel writes its three bytes alone, so nothing lands past the row.
+    int32_t x = 0;
+    for (; x + 1 < width; ++x) platform::PutLe32(line + 3 * x, words[x]);
+    for (; x < width; ++x) {
+        uint8_t* pixel = line + 3 * x;
+        pixel[0] = uint8_t(words[x]);
+        pixel[1] = uint8_t(words[x] >> 8);
+        pixel[2] = uint8_t(words[x] >> 16);
     }
 }
 

@@ -14,12 +14,12 @@ class PendingFile;
 
 // Sources above this many pixels are refused from their header, before the library allocates
 // anything for them. A page is held once, in the library's layout (3 bytes a pixel for the
-// common 24-bit colour), beside its destination (3 bytes a pixel, at most 300 MB); nothing else
-// grows with the picture. On a 32-bit target, 2^28 pixels (a 16384 x 16384 picture, 768 MB in
-// 24-bit colour, one block) and a destination leave room for the program and the other
-// workers' pages within the 2 GB address space; deeper layouts of that size (6 or more bytes a
-// pixel) fail to load when their memory is not there. A 64-bit target takes 2^29 (a 23170 x
-// 23170 picture).
+// common 24-bit colour); a reduction is written over it, other sizes beside it (3 bytes a pixel,
+// at most 300 MB); nothing else grows with the picture. On a 32-bit target, 2^28 pixels (a 16384 x
+// 16384 picture, 768 MB in 24-bit colour, one block) and a destination leave room for the program
+// and the other workers' pages within the 2 GB address space; deeper layouts of that size (6 or
+// more bytes a pixel) fail to load when their memory is not there. A 64-bit target takes 2^29 (a
+// 23170 x 23170 picture).
 inline constexpr int64_t kMaxSourcePixels =
     sizeof(void*) == 4 ? int64_t{1} << 28 : int64_t{1} << 29;
 
@@ -70,7 +70,8 @@ private:
 // A page's destination as the image library's writers take it: 24-bit colour (blue, green, red
 // bytes) in rows padded to 4 bytes, in the library's row order. The resampler writes into it
 // row by row, so a destination is held once, at 3 bytes a pixel, and is handed to the writer as
-// it is. Like PixelImage, it keeps its buffer from page to page.
+// it is. Like PixelImage, it keeps its own buffer from page to page; or its rows lie in memory
+// that someone else owns (Place).
 class RgbImage final : public RowTarget {
 public:
     RgbImage() = default;
@@ -80,12 +81,18 @@ public:
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     size_t Pitch() const { return pitch_; }
-    uint8_t* Bits() { return bits_.get(); }
+    uint8_t* Bits() { return bits_; }
+    // The bytes in a row of this many pixels: a multiple of 4, as the library pads them.
+    static uint64_t PitchOf(int32_t width) { return (uint64_t(width) * 3 + 3) & ~uint64_t{3}; }
 
     // Contents are undefined afterwards.
     bool Allocate(int32_t width, int32_t height);
+    // The rows are written into `size` bytes at `bits`, which the caller keeps until the image
+    // is saved; the image's own buffer stays as it is. Until the next Allocate, Place, Release or
+    // Trim. False when the rows do not fit.
+    bool Place(uint8_t* bits, size_t size, int32_t width, int32_t height);
     void Release();
-    // Gives back a buffer larger than kKeptBufferPixels words.
+    // Gives back a buffer larger than kKeptBufferPixels words, and forgets placed rows.
     void Trim();
 
     // Room for one row of 32-bit words, packed into row y by Done(y).
@@ -100,8 +107,11 @@ public:
 private:
     void PackRow(const uint32_t* words, int32_t y);
 
-    std::unique_ptr<uint8_t[]> bits_;
-    size_t capacity_ = 0;  // in bytes
+    void Shape(int32_t width, int32_t height);
+
+    std::unique_ptr<uint8_t[]> own_;
+    size_t capacity_ = 0;      // of own_, in bytes
+    uint8_t* bits_ = nullptr;  // own_ or placed rows
     size_t pitch_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -13,6 +13,7 @@
 #include "converter/SourceImage.h"
 #include "converter/Streams.h"
 #include "converter/TiffPages.h"
+#include "platform/ByteOrder.h"
 
 // Loading and saving through the image library, over the program's own streams: sources are
 // read from the handle opened once per file, destinations are written under a temporary name
@@ -138,9 +139,16 @@ bool Is565(FIBITMAP* bitmap) {
 
 // Same result as the library's 24-to-32-bit conversion: the fourth byte is set to 0xFF.
 void ConvertRow24(const BYTE* line, uint32_t* out, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, line += 3) {
-        out[x] = 0xFF000000u | uint32_t(line[FI_RGBA_RED]) << 16 |
-                 uint32_t(line[FI_RGBA_GREEN]) << 8 | line[FI_RGBA_BLUE];
+    int32_t x = 0;
+    if constexpr (FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2) {
+        // Blue, green, red as they lie are the word's low three bytes: one 4-byte read a pixel,
+        // its fourth byte (the next pixel's) replaced. The last pixel has no byte after it.
+        for (; x + 1 < width; ++x) out[x] = 0xFF000000u | platform::GetLe32(line + 3 * x);
+    }
+    for (; x < width; ++x) {
+        const BYTE* pixel = line + 3 * x;
+        out[x] = 0xFF000000u | uint32_t(pixel[FI_RGBA_RED]) << 16 |
+                 uint32_t(pixel[FI_RGBA_GREEN]) << 8 | pixel[FI_RGBA_BLUE];
     }
 }
 
@@ -311,7 +319,20 @@ const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
     return rows_.data();
 }
 
+// A reduction whose every destination row lands on decoded rows already read is written over
+// the decoded page itself, so the page and its destination are not held side by side.
 bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight) {
+    const bool resized = newWidth != width_ || newHeight != height_;
+    if (bitmap_ && resized && newWidth > 0 && newHeight > 0) {
+        const size_t pitch = FreeImage_GetPitch(bitmap_.get());
+        const uint64_t targetPitch = RgbImage::PitchOf(newWidth);
+        if (WritesBehindReading(height_, pitch, newHeight, targetPitch) &&
+            target.Place(FreeImage_GetBits(bitmap_.get()), pitch * size_t(height_), newWidth,
+                         newHeight)) {
+            ResampleBox(*this, width_, height_, target, newWidth, newHeight);
+            return true;
+        }
+    }
     return ResampleRows(*this, width_, height_, target, newWidth, newHeight);
 }
 
@@ -333,7 +354,7 @@ bool SourceImage::Save(const std::string& path) {
 }
 
 bool RgbImage::SaveTo(PendingFile& file, const std::string& path) {
-    return SaveRgbRows(bits_.get(), pitch_, width_, height_, file, path);
+    return SaveRgbRows(bits_, pitch_, width_, height_, file, path);
 }
 
 bool PixelImage::SaveTo(PendingFile& file, const std::string& path) const {

@@ -286,6 +286,18 @@ void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& ta
     BoxResampler(source, width, height, newWidth, newHeight).Run(target);
 }
 
+bool WritesBehindReading(int32_t height, size_t sourcePitch, int32_t newHeight,
+                         size_t targetPitch) {
+    if (height <= 0 || newHeight <= 0) return false;
+    if (uint64_t(newHeight) * targetPitch > uint64_t(height) * sourcePitch) return false;
+    // Once row y - 1 is written, the next block to be read starts at row y's first source row.
+    const std::vector<Span> rows = BlockSpans(height, newHeight);
+    for (int32_t y = 1; y < newHeight; ++y) {
+        if (uint64_t(y) * targetPitch > uint64_t(rows[size_t(y)].first) * sourcePitch) return false;
+    }
+    return true;
+}
+
 void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
                  int32_t newWidth, int32_t newHeight) {
     BufferTarget rows(target, newWidth);

@@ -64,6 +64,11 @@ private:
 
 void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
                  int32_t newWidth, int32_t newHeight);
+// Whether a destination of newHeight rows, each written (by Done) at targetPitch bytes a row from
+// the start of the source's own rows (sourcePitch bytes each, height of them), only ever covers
+// source rows that the resampler has finished reading: the destination can then take the
+// source's memory as it goes.
+bool WritesBehindReading(int32_t height, size_t sourcePitch, int32_t newHeight, size_t targetPitch);
 void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
                  int32_t newWidth, int32_t newHeight);
 

@@ -39,6 +39,8 @@ public:
     // 0xFF for a 24-bit picture.
     const uint32_t* Rows(int32_t first, int32_t count) override;
 
+    // The target may be placed over the decoded rows (RgbImage::Place): the page is then spent,
+    // good only for saving the target and for Release.
     bool ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight);
     // The picture at its own size, under a temporary name that the caller commits; scratch
     // holds the 24-bit rows of a picture that is not 24-bit already.

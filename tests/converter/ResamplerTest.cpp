@@ -259,5 +259,115 @@ TEST(PixelImage, AllocateKeepsALargeEnoughBufferAndReleaseEmpties) {
     EXPECT_EQ(image.Pixels(), nullptr);
 }
 
+// A decoded page as the image library holds it: rows of `bytes` bytes a pixel (blue, green, red
+// for 3 and 4; grey for 1) padded to 4 bytes, converted to words a block at a time. The
+// destination is placed over these very rows, as a reduction of a decoded page is.
+class PackedRows final : public RowSource {
+public:
+    PackedRows(int width, int height, int bytes, std::mt19937& random)
+        : width_(width),
+          bytes_(bytes),
+          pitch_((size_t(width) * bytes + 3) & ~size_t{3}),
+          memory_(pitch_ * size_t(height)) {
+        for (uint8_t& byte : memory_) byte = uint8_t(random());
+    }
+    size_t Pitch() const { return pitch_; }
+    std::vector<uint8_t>& Memory() { return memory_; }
+
+    // Every pixel as a word, read before anything is written over the rows.
+    std::vector<uint32_t> Words(int height) const {
+        std::vector<uint32_t> words;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width_; ++x) words.push_back(Word(y, x));
+        }
+        return words;
+    }
+    const uint32_t* Rows(int32_t first, int32_t count) override {
+        block_.clear();
+        for (int y = first; y < first + count; ++y) {
+            for (int x = 0; x < width_; ++x) block_.push_back(Word(y, x));
+        }
+        return block_.data();
+    }
+
+private:
+    uint32_t Word(int y, int x) const {
+        const uint8_t* p = memory_.data() + size_t(y) * pitch_ + size_t(x) * bytes_;
+        return bytes_ == 1 ? p[0] * 0x010101u : Rgb(p[2], p[1], p[0]);
+    }
+
+    int width_;
+    int bytes_;
+    size_t pitch_;
+    std::vector<uint8_t> memory_;
+    std::vector<uint32_t> block_;
+};
+
+TEST(Resample, WritesBehindReadingOnlyWhereNoUnreadRowIsCovered) {
+    struct Limit {
+        int height;
+        size_t sourcePitch;
+        int newHeight;
+        size_t targetPitch;
+        bool expected;
+    };
+    for (const Limit& c : {Limit{3000, 12000, 1500, 6000, true},  // halving a 24-bit photo
+                           Limit{3000, 12000, 150, 600, true},    // a thumbnail
+                           Limit{100, 300, 99, 300, true},        // same pitch, row by row
+                           Limit{100, 300, 99, 304, false},       // row 0 runs into row 1
+                           Limit{100, 300, 50, 600, true},        // twice as wide, half as many
+                           Limit{100, 300, 50, 601, false},
+                           Limit{100, 300, 200, 150, false},  // enlarged: rows read twice
+                           Limit{4, 100, 2, 200, true},       // exactly on the unread row
+                           Limit{4, 100, 2, 201, false}, Limit{0, 100, 1, 4, false}}) {
+        EXPECT_EQ(WritesBehindReading(c.height, c.sourcePitch, c.newHeight, c.targetPitch),
+                  c.expected)
+            << c.height << " x " << c.sourcePitch << " -> " << c.newHeight << " x "
+            << c.targetPitch;
+    }
+}
+
+// Wherever the destination may take the source's memory, the result is the one a separate
+// destination gets.
+TEST(Resample, PlacedOverItsSourceGivesTheSameResult) {
+    std::mt19937 random(31);
+    int placed = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int bytes = std::array{1, 3, 4}[size_t(round % 3)];
+        const int w = 1 + int(random() % 90), h = 1 + int(random() % 90);
+        const int n = 1 + int(random() % size_t(w)), m = 1 + int(random() % size_t(h));
+        PackedRows source(w, h, bytes, random);
+        const std::vector<uint32_t> words = source.Words(h);
+        const size_t pitch = size_t(RgbImage::PitchOf(n));
+        if ((n == w && m == h) || !WritesBehindReading(h, source.Pitch(), m, pitch)) continue;
+        ++placed;
+        RgbImage target;
+        ASSERT_TRUE(target.Place(source.Memory().data(), source.Memory().size(), n, m));
+        ResampleBox(source, w, h, target, n, m);
+        const std::vector<uint32_t> expected = ReferenceResample(words, w, h, n, m);
+        for (int y = 0; y < m; ++y) {
+            std::vector<uint8_t> row(pitch);
+            PackRow24(expected.data() + size_t(y) * n, row.data(), n);
+            ASSERT_TRUE(
+                std::equal(row.begin(), row.begin() + 3 * n, target.Bits() + size_t(y) * pitch))
+                << bytes << " bytes, " << w << "x" << h << " -> " << n << "x" << m << ", row " << y;
+        }
+    }
+    EXPECT_GT(placed, 100);  // the rounds must reach the placed path
+}
+
+TEST(RgbImage, PlacedRowsMustFitAndAreForgottenOnTrim) {
+    std::vector<uint8_t> memory(12 * 3);
+    RgbImage image;
+    EXPECT_FALSE(image.Place(memory.data(), memory.size(), 4, 4));  // 4 rows of 12 bytes
+    ASSERT_TRUE(image.Place(memory.data(), memory.size(), 3, 3));
+    EXPECT_EQ(image.Bits(), memory.data());
+    EXPECT_EQ(image.Pitch(), 12u);
+    image.Trim();
+    EXPECT_EQ(image.Bits(), nullptr);
+    ASSERT_TRUE(image.Allocate(3, 3));
+    EXPECT_NE(image.Bits(), memory.data());
+}
+
 }  // namespace
 }  // namespace kv::converter
