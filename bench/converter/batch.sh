@@ -3,7 +3,8 @@
 # by pixoran on one thread and on every core (PIXORAN_THREADS), ImageMagick (mogrify, box
 # filter), GraphicsMagick (mogrify, box filter) and vipsthumbnail, beside the decode floor
 # (converter_decode_floor: libjpeg decoding every photo and writing nothing, one process for all
-# and one per core), timed side by side by hyperfine in one run, then the peak memory of each by
+# and one per core; and djpeg writing each picture to /dev/null, the floor as first measured),
+# timed side by side by hyperfine in one run, then the peak memory of each by
 # /usr/bin/time -v. A row whose command fails is still timed and reported, with its exit status.
 # Usage: bench/converter/batch.sh [build-dir]   (default build/conv-release, a Release build)
 # Needs hyperfine, graphicsmagick, libvips-tools, libjpeg-dev and time; it names what is missing
@@ -23,6 +24,7 @@ need() {
     command -v gm >/dev/null || missing+=(graphicsmagick)
     command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
     [ -f /usr/include/jpeglib.h ] || missing+=(libjpeg-dev)
+    command -v djpeg >/dev/null || missing+=(libjpeg-turbo-progs)
     [ -x /usr/bin/time ] || missing+=(time)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "missing: apt-get install ${missing[*]}" >&2
@@ -49,7 +51,7 @@ main() {
     local out=$work/out
     local -a names commands
     # The floor: every exact converter decodes each photo whole, whatever size it makes.
-    names=("decode floor 1 core" "decode floor all cores"
+    names=("decode floor 1 core" "decode floor all cores" "djpeg 1 core" "djpeg all cores"
            "pixoran 1 thread 50%" "pixoran all cores 50%" "ImageMagick 50%" "GraphicsMagick 50%"
            "vipsthumbnail 50%"
            "pixoran 1 thread h150" "pixoran all cores h150" "ImageMagick h150"
@@ -57,6 +59,8 @@ main() {
     commands=(
         "$floor $photos/*.jpg"
         "ls $photos/*.jpg | xargs -P $(nproc) -n 1 $floor"
+        "for photo in $photos/*.jpg; do djpeg -outfile /dev/null \$photo; done"
+        "ls $photos/*.jpg | xargs -P $(nproc) -n 1 djpeg -outfile /dev/null"
         "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "$pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize 50% -quality 75 $photos/*.jpg"

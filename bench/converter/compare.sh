@@ -3,10 +3,34 @@
 # the same folders to every destination format in several resize modes, and every file and every
 # line they write is compared byte for byte.
 # Usage: bench/converter/compare.sh <before pixoran> <after pixoran> <work folder> <source>...
+# Either side may be a Windows build's pixoran.exe: it runs under Wine through that build's
+# wine-run (its prefix and loader, win32 or win64), with one wineserver kept up for the run.
 # Prints one line per differing file or log, then the counts; exits 1 when anything differs.
 set -uo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 before=$1 after=$2 work=$3
 shift 3
+
+# The build tree of a Windows program (<build>/bin/pixoran.exe); nothing for a native one.
+windows_build() { case $1 in *.exe) dirname "$(dirname "$(realpath "$1")")" ;; esac; }
+run() {
+    local build
+    build=$(windows_build "$1")
+    if [ -n "$build" ]; then "$build/wine-run" "$@"; else "$@"; fi
+}
+# <build> <wineserver switches>: that build's wineserver.
+wineserver_of() { (. "$repo/scripts/wine-env.sh" && wine_env "$1" && wineserver "${@:2}"); }
+servers=()
+for program in "$before" "$after"; do
+    build=$(windows_build "$program")
+    [ -n "$build" ] || continue
+    # Prepares the prefix when it is new; then one server, up until the end.
+    "$build/wine-run" "$program" /? >/dev/null 2>&1
+    wineserver_of "$build" -w
+    wineserver_of "$build" -p >/dev/null 2>&1 </dev/null &
+    servers+=("$build")
+done
+trap 'for build in "${servers[@]}"; do wineserver_of "$build" -k; done' EXIT
 
 modes=("/m:n" "/m:r /r:0.5" "/m:hr /h:150" "/m:a /w:37 /h:29" "/m:r /r:2.5" "/m:wr /w:333")
 formats=(bmp png tif jpg)
@@ -22,7 +46,7 @@ for source in "$@"; do
                 program=$before
                 [ $side = after ] && program=$after
                 # shellcheck disable=SC2086 # a mode is several switches
-                PIXORAN_THREADS=2 "$program" "/s:$source" "/d:$out" "/x:$x" ${modes[$m]} 2>"$work/$side/$case.err" |
+                PIXORAN_THREADS=2 run "$program" "/s:$source" "/d:$out" "/x:$x" ${modes[$m]} 2>"$work/$side/$case.err" |
                     sed "s|$work/$side/|OUT/|g" >"$work/$side/$case.log"
             done
             for file in "$work/before/$case"/* "$work/before/$case.log"; do

@@ -2,10 +2,14 @@
 # Memory across a batch with bad pages: 1,000 pages of 1600x1200 in which every tenth one fails,
 # alternately to load (a TIFF whose compressed strip is damaged: it fails once its page has been
 # allocated) and to save (a folder stands where its destination goes, and /o asks to replace it).
-# The native Release program and pixoran.exe under Wine convert it at 50 %; each one's resident
-# memory (VmRSS, and RssAnon: its private anonymous part) is read from /proc when it has written
-# 100 progress lines and again after 980. A failing page keeps or gives back its buffers as a
-# good one does, so the two readings must be the same within noise.
+# The native Release program and pixoran.exe under Wine convert it at 50 %, and each one's memory
+# is read when it has written 100 progress lines and again after 980: the native program's from
+# /proc (VmRSS, and RssAnon: its private anonymous part), pixoran.exe's as Windows counts it
+# (PrivateUsage, the private bytes, and WorkingSetSize, from GetProcessMemoryInfo), by
+# ProcessMemory.exe, a watcher built here from ProcessMemory.cpp that starts pixoran.exe and
+# counts its lines; it also gives the highest private bytes it read and the peak working set.
+# A failing page keeps or gives back its buffers as a good one does, so the two readings must be
+# the same within noise.
 # Usage: bench/converter/corrupt.sh [native release build] [Windows build]
 set -euo pipefail
 
@@ -13,8 +17,10 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 native=$(realpath -m "${1:-$repo/build/native-release}")
 windows=$(realpath -m "${2:-$repo/build/win64}")
 work=$native/bench-corrupt
-cmake --preset native-release >/dev/null && cmake --build "$native" --target pixoran >/dev/null
-cmake --preset "$(basename "$windows")" >/dev/null && cmake --build "$windows" --target pixoran >/dev/null
+[ -f "$native/CMakeCache.txt" ] || cmake --preset native-release >/dev/null
+cmake --build "$native" --target pixoran >/dev/null
+[ -f "$windows/CMakeCache.txt" ] || cmake --preset "$(basename "$windows")" >/dev/null
+cmake --build "$windows" --target pixoran >/dev/null
 
 make_pages() {
   local dir=$1
@@ -59,7 +65,11 @@ measure() {
     sleep 0.05
   done
   wait "$pid" || true
-  echo "$name: $(grep -c 'Success' "$log") pages converted, $(grep -c 'Failed to load' "$log") failed to load, $(grep -c 'Failed to save' "$log") failed to save"
+  outcome "$name" "$log"
+}
+
+outcome() {
+  echo "$1: $(grep -c 'Success' "$2") pages converted, $(grep -c 'Failed to load' "$2") failed to load, $(grep -c 'Failed to save' "$2") failed to save"
 }
 
 make_pages "$work/pages"
@@ -70,7 +80,15 @@ measure "native" "$work/native.log" "$native/bin/pixoran" "/s:$work/pages" "/d:$
 . "$repo/scripts/wine-session.sh"
 trap wine_session_stop EXIT
 wine_session_start "$windows"
+# The watcher runs under the same Wine as pixoran.exe, so it is built for the same architecture.
+watcher=$work/ProcessMemory-$WINEARCH.exe
+[ "$WINEARCH" = win32 ] && cxx=i686-w64-mingw32-g++ || cxx=x86_64-w64-mingw32-g++
+[ "$watcher" -nt "$repo/bench/converter/ProcessMemory.cpp" ] ||
+  $cxx -std=c++17 -O2 -static -I"$repo" -o "$watcher" "$repo/bench/converter/ProcessMemory.cpp" -lpsapi
 prepare_out "$work/out-windows"
-measure "pixoran.exe ($WINEARCH)" "$work/windows.log" "$KV_WINE" "$windows/bin/pixoran.exe" \
-  "/s:Z:${work//\//\\}\\pages" "/d:Z:${work//\//\\}\\out-windows" /m:r /r:0.5 /o
+name="pixoran.exe ($WINEARCH)" win=Z:${work//\//\\}
+"$KV_WINE" "$watcher" 100,980 "Z:${windows//\//\\}\\bin\\pixoran.exe" "/s:$win\\pages" \
+  "/d:$win\\out-windows" /m:r /r:0.5 /o >"$work/windows.log" 2>"$work/windows.memory" || true
+sed "s/^/$name: /" "$work/windows.memory"
+outcome "$name" "$work/windows.log"
 echo "load after: $(uptime)"
