@@ -288,6 +288,9 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     bitmap_ = std::move(colour);
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
+    rgb24_ = FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2 &&
+             FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
+             FreeImage_GetBPP(bitmap_.get()) == 24;
     width_ = width;
     height_ = height;
     return true;
@@ -295,6 +298,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
 
 void SourceImage::Release() {
     bitmap_.reset();
+    rgb24_ = false;
     width_ = 0;
     height_ = 0;
     rowsCount_ = 0;
@@ -317,6 +321,10 @@ const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
     rowsFirst_ = first;
     rowsCount_ = count;
     return rows_.data();
+}
+
+const uint8_t* SourceImage::Row24(int32_t y) {
+    return rgb24_ ? FreeImage_GetScanLine(bitmap_.get(), y) : nullptr;
 }
 
 // A reduction whose every destination row lands on decoded rows already read is written over

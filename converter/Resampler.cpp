@@ -101,7 +101,8 @@ public:
         : source_(source),
           width_(width),
           columns_(BlockSpans(width, newWidth)),
-          rows_(BlockSpans(height, newHeight)) {}
+          rows_(BlockSpans(height, newHeight)),
+          reduces_(newWidth <= width && newHeight <= height) {}
 
     void Run(RowTarget& target) {
         const int32_t largestRows = LargestCount(rows_);
@@ -113,12 +114,20 @@ public:
         shifts_.resize(reciprocals_.size());
         columnCounts_ = DistinctCounts(columns_);
         uniformColumns_ = UniformCount(columns_);
+        // Byte sums do not care where a pixel starts, so a reduction (no empty block to copy a
+        // corner word for) sums a source's 3-byte rows as they lie.
+        pixelBytes_ = narrow && reduces_ && source_.Row24(0) ? 3 : 4;
         for (size_t y = 0; y < rows_.size(); ++y) {
             const Span& row = rows_[y];
+            uint32_t* line = target.Row(int32_t(y));
+            if (pixelBytes_ == 3) {
+                AverageNarrowRow(row, line);
+                target.Done(int32_t(y));
+                continue;
+            }
             // An empty block still reads its corner row.
             block_ = source_.Rows(row.first, std::max(row.count, 1));
             blockFirst_ = row.first;
-            uint32_t* line = target.Row(int32_t(y));
             if (row.count == 0) {
                 CopyCorners(row.first, line);
             } else if (row.count == 1 && largestColumns == 1) {
@@ -153,15 +162,19 @@ private:
         }
     }
 
-    // Sums every byte of the block's rows, column by column: the fourth byte is summed too,
+    const uint8_t* SourceBytes(int32_t y) {
+        return pixelBytes_ == 3 ? source_.Row24(y) : reinterpret_cast<const uint8_t*>(SourceRow(y));
+    }
+
+    // Sums every byte of the block's rows, column by column: a word's fourth byte is summed too,
     // only to keep the loop a plain run over bytes.
     void SumColumns(const Span& row) {
-        const size_t count = static_cast<size_t>(width_) * 4;
+        const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(pixelBytes_);
         uint16_t* sums = columnSums_.data();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(SourceRow(row.first));
+        const uint8_t* bytes = SourceBytes(row.first);
         for (size_t k = 0; k < count; ++k) sums[k] = bytes[k];
         for (int32_t v = 1; v < row.count; ++v) {
-            bytes = reinterpret_cast<const uint8_t*>(SourceRow(row.first + v));
+            bytes = SourceBytes(row.first + v);
             for (size_t k = 0; k < count; ++k) sums[k] = uint16_t(sums[k] + bytes[k]);
         }
     }
@@ -195,46 +208,50 @@ private:
         }
     }
 
-    // Every block is a power of two of pixels: a whole pixel's sums are added at once and the
-    // division is a shift.
-    void AverageByShifts(const Span& row, uint32_t* target) const {
+    // Halving the width, the common case: fixed strides, no block table. With 3-byte pixels the
+    // fourth lane is the next pixel's blue, which PackShifted leaves out.
+    template <size_t kPixelBytes>
+    void HalveColumns(uint32_t* target, int shift) const {
         const uint16_t* sums = columnSums_.data();
-        if (uniformColumns_ == 2) {
-            // Halving the width, the common case: fixed strides, no block table.
-            const int shift = shifts_[2];
-            for (size_t x = 0; x < columns_.size(); ++x) {
-                target[x] =
-                    PackShifted(ColumnLanes(sums + 8 * x) + ColumnLanes(sums + 8 * x + 4), shift);
-            }
-            return;
+        for (size_t x = 0; x < columns_.size(); ++x) {
+            const uint16_t* pair = sums + 2 * kPixelBytes * x;
+            target[x] = PackShifted(ColumnLanes(pair) + ColumnLanes(pair + kPixelBytes), shift);
         }
-        const uint32_t* corners = SourceRow(row.first);
+    }
+
+    // Every block is a power of two of pixels: a whole pixel's sums are added at once and the
+    // division is a shift. (columnSums_ has room for the fourth lane of the last 3-byte pixel.)
+    void AverageByShifts(const Span& row, uint32_t* target) const {
+        if (uniformColumns_ == 2) {
+            return pixelBytes_ == 3 ? HalveColumns<3>(target, shifts_[2])
+                                    : HalveColumns<4>(target, shifts_[2]);
+        }
+        const size_t stride = static_cast<size_t>(pixelBytes_);
         for (const Span& column : columns_) {
             if (column.count == 0) {
-                *target++ = corners[column.first];
+                *target++ = SourceRow(row.first)[column.first];
                 continue;
             }
-            const uint16_t* block = sums + size_t(column.first) * 4;
+            const uint16_t* block = columnSums_.data() + size_t(column.first) * stride;
             uint64_t lanes = ColumnLanes(block);
-            for (int32_t u = 1; u < column.count; ++u) lanes += ColumnLanes(block + 4 * u);
+            for (int32_t u = 1; u < column.count; ++u) lanes += ColumnLanes(block + stride * u);
             *target++ = PackShifted(lanes, shifts_[static_cast<size_t>(column.count)]);
         }
     }
 
     void AverageByReciprocals(const Span& row, uint32_t* target) const {
-        const uint32_t* corners = SourceRow(row.first);
-        const uint16_t* sums = columnSums_.data();
+        const size_t stride = static_cast<size_t>(pixelBytes_);
         for (const Span& column : columns_) {
             if (column.count == 0) {
-                *target++ = corners[column.first];
+                *target++ = SourceRow(row.first)[column.first];
                 continue;
             }
-            const uint16_t* block = sums + size_t(column.first) * 4;
+            const uint16_t* block = columnSums_.data() + size_t(column.first) * stride;
             uint32_t blue = block[0], green = block[1], red = block[2];
             for (int32_t u = 1; u < column.count; ++u) {
-                blue += block[4 * u];
-                green += block[4 * u + 1];
-                red += block[4 * u + 2];
+                blue += block[stride * u];
+                green += block[stride * u + 1];
+                red += block[stride * u + 2];
             }
             const uint64_t reciprocal = reciprocals_[static_cast<size_t>(column.count)];
             *target++ = Divide(blue, reciprocal) | Divide(green, reciprocal) << 8 |
@@ -270,7 +287,9 @@ private:
     int32_t width_;
     std::vector<Span> columns_;
     std::vector<Span> rows_;
-    std::vector<uint16_t> columnSums_;
+    bool reduces_;                       // no block is empty
+    int pixelBytes_ = 4;                 // 3 where the source's own 3-byte rows are summed
+    std::vector<uint16_t> columnSums_;   // room for 4 bytes a pixel
     std::vector<int32_t> columnCounts_;  // the distinct non-empty column counts
     int32_t uniformColumns_ = 0;  // the block width when block x starts at x times it, else 0
     std::vector<uint64_t> reciprocals_;

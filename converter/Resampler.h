@@ -18,9 +18,15 @@ void ResampleBox(const uint32_t* source, int32_t width, int32_t height, uint32_t
 // Rows(first, count) gives `count` rows from row `first` on, `width` words each, back to back.
 // The resampler asks for each destination row's block of rows once, in increasing order, and
 // reads nothing outside the block; the pointer is used only until the next call.
+//
+// A source that holds its rows as 3-byte pixels (blue, green, red) may also give them as they
+// lie: Row24(y) is then row y, and a reduction reads those in place of Rows, with no conversion
+// to words. Row24 gives nullptr for every row, or for none; its rows are read under the same rules
+// as Rows' blocks.
 class RowSource {
 public:
     virtual const uint32_t* Rows(int32_t first, int32_t count) = 0;
+    virtual const uint8_t* Row24(int32_t /*y*/) { return nullptr; }
 
 protected:
     ~RowSource() = default;

@@ -38,6 +38,8 @@ public:
     // Words as the 32-bit pixel buffer holds them: blue, green, red, and a fourth byte that is
     // 0xFF for a 24-bit picture.
     const uint32_t* Rows(int32_t first, int32_t count) override;
+    // The rows of a 24-bit picture as they lie.
+    const uint8_t* Row24(int32_t y) override;
 
     // The target may be placed over the decoded rows (RgbImage::Place): the page is then spent,
     // good only for saving the target and for Release.
@@ -49,6 +51,7 @@ public:
 
 private:
     std::unique_ptr<FIBITMAP, LibraryBitmapDeleter> bitmap_;
+    bool rgb24_ = false;  // 24-bit colour in blue, green, red order
     bool light_ = false;  // floating-point samples that are LogLuv light, not colour values
     int32_t width_ = 0;
     int32_t height_ = 0;

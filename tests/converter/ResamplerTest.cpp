@@ -260,8 +260,9 @@ TEST(PixelImage, AllocateKeepsALargeEnoughBufferAndReleaseEmpties) {
 }
 
 // A decoded page as the image library holds it: rows of `bytes` bytes a pixel (blue, green, red
-// for 3 and 4; grey for 1) padded to 4 bytes, converted to words a block at a time. The
-// destination is placed over these very rows, as a reduction of a decoded page is.
+// for 3 and 4; grey for 1) padded to 4 bytes, converted to words a block at a time; 3-byte rows
+// are also given as they lie. The destination may be placed over these very rows, as a
+// reduction of a decoded page is.
 class PackedRows final : public RowSource {
 public:
     PackedRows(int width, int height, int bytes, std::mt19937& random)
@@ -289,6 +290,12 @@ public:
         }
         return block_.data();
     }
+    const uint8_t* Row24(int32_t y) override {
+        if (bytes_ != 3) return nullptr;
+        ++rows24_;
+        return memory_.data() + size_t(y) * pitch_;
+    }
+    int Rows24Read() const { return rows24_; }
 
 private:
     uint32_t Word(int y, int x) const {
@@ -301,7 +308,25 @@ private:
     size_t pitch_;
     std::vector<uint8_t> memory_;
     std::vector<uint32_t> block_;
+    int rows24_ = 0;
 };
+
+// 3-byte rows are summed as they lie in every reduction, and converted to words otherwise.
+TEST(Resample, ReadsThreeByteRowsAsTheyLieWhenReducing) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 200; ++round) {
+        const int w = 1 + int(random() % 60), h = 1 + int(random() % 60);
+        const int n = 1 + int(random() % size_t(2 * w)), m = 1 + int(random() % size_t(2 * h));
+        if (n == w && m == h) continue;
+        PackedRows source(w, h, 3, random);
+        std::vector<uint32_t> result(size_t(n) * m);
+        ResampleBox(source, w, h, result.data(), n, m);
+        ASSERT_EQ(result, ReferenceResample(source.Words(h), w, h, n, m))
+            << w << "x" << h << " -> " << n << "x" << m;
+        EXPECT_EQ(source.Rows24Read() > 0, n <= w && m <= h)
+            << w << "x" << h << " -> " << n << "x" << m;
+    }
+}
 
 TEST(Resample, WritesBehindReadingOnlyWhereNoUnreadRowIsCovered) {
     struct Limit {
