@@ -2,11 +2,11 @@
 
 #include "converter/BatchConverter.h"
 #include "converter/ImageLibrary.h"
-#include "converter/LargePages.h"
+#include "converter/PageMemory.h"
 
 int main(int argc, char** argv) {
     using namespace kv::converter;
-    UseLargePages(argv);
+    PreparePageMemory(argv);
     try {
         BatchConverter converter;
         // Started before the arguments are read, also when only the usage text is written.
