@@ -29,11 +29,23 @@ while IFS=$'\t' read -r name dll list; do
   fi
 done <<<"$checks"
 
-# Runs without Wine: a shell script reading the archive with objdump.
-ctest --test-dir "$build" -R '^dist[.]release_archive$' --output-on-failure -Q || {
-  echo "dist.release_archive: FAILED"
+# Runs without Wine: a shell script reading the archive with objdump. Its command is taken from
+# the CTest file rather than run by ctest, which would first list the cases of every test
+# program, through Wine, and fail where no 32-bit program can run.
+# add_test([=[dist.release_archive]=] "<check-release.sh>" "<archive>" "<version>" "<arch>")
+release=$(grep -rh '^add_test(\[=\[dist\.release_archive\]=\]' "$build" --include=CTestTestfile.cmake |
+  sed -E 's/^add_test\(\[=\[[^]]+\]=\] "([^"]*)" "([^"]*)" "([^"]*)" "([^"]*)"\)$/\1\t\2\t\3\t\4/')
+IFS=$'\t' read -r script archive version arch <<<"$release"
+if [ -z "$release" ] || [ ! -x "$script" ]; then
+  echo "dist.release_archive: FAILED (no such test under $build)"
   failed=1
-}
+elif output=$("$script" "$archive" "$version" "$arch" 2>&1); then
+  echo "dist.release_archive: passed"
+else
+  echo "dist.release_archive: FAILED"
+  echo "$output" | sed 's/^/  /'
+  failed=1
+fi
 
 # String ids of a DLL's resources, one per line.
 string_ids() {
