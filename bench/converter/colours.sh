@@ -97,7 +97,7 @@ png_pages() {
 other_pages() {
     identify-im6.q16 -format '%p\t%z\t%[quantum:format]\t%[channels]\n' "$1" 2>"$work/why" |
         awk -F'\t' '{ float = $3 == "floating-point"
-                      print $1 "\t" ($2 > 8 || float) "\t" (float ? "float" $2 : $2 "-bit") " " $4 }'
+                      print $1 "\t" ($2 > 8 || float) "\t" (float ? ($2 == 32 ? "float" : "float" $2) : $2 "-bit") " " $4 }'
 }
 
 # png, tiff or other, by the file's first bytes.
@@ -174,7 +174,7 @@ check_page() {
 }
 
 check_file() {
-    local file=$1 name=$2 listing page deep kind note
+    local file=$1 name=$2 listing page deep kind note suffix=""
     format=$(format_of "$file")
     listing=$("${format}_pages" "$file") || true
     if [ -z "$listing" ]; then
@@ -192,8 +192,12 @@ check_file() {
         log+=$'\n'"exit status $?"
     : >"$work/rgba.why"
     [ "$format" = tiff ] && { tiff2rgba -c none -n "$file" "$work/rgba.tif" 2>"$work/rgba.why" || true; }
+    # A page of a multi-page file is named with its number, as ImageMagick numbers pages.
+    [ "$(wc -l <<<"$listing")" -gt 1 ] && suffix=1
     while IFS=$'\t' read -r page deep kind note; do
-        if [ "$deep" = 1 ]; then check_page "$file" "$name" "$page" "$kind" "$note"; fi
+        if [ "$deep" = 1 ]; then
+            check_page "$file" "$name${suffix:+[$page]}" "$page" "$kind" "$note"
+        fi
     done <<<"$listing"
 }
 
