@@ -95,9 +95,10 @@ png_pages() {
 
 # Any other format's pages, by ImageMagick's depth and channels.
 other_pages() {
-    identify-im6.q16 -format '%p\t%z\t%[quantum:format]\t%[channels]\n' "$1" 2>"$work/why" |
+    identify-im6.q16 -format $'%p\t%z\t%[quantum:format]\t%[channels]\n' "$1" 2>"$work/why" |
         awk -F'\t' '{ float = $3 == "floating-point"
-                      print $1 "\t" ($2 > 8 || float) "\t" (float ? ($2 == 32 ? "float" : "float" $2) : $2 "-bit") " " $4 }'
+                      kind = (float ? ($2 == 32 ? "float" : "float" $2) : $2 "-bit") " " $4
+                      print $1 "\t" ($2 > 8 || float) "\t" kind }'
 }
 
 # png, tiff or other, by the file's first bytes.
@@ -119,7 +120,11 @@ mean() {
 triple() {
     local -a channels
     read -ra channels <<<"$1"
-    if [ ${#channels[@]} -eq 3 ]; then printf '%6.1f %6.1f %6.1f' "${channels[@]}"; else echo "     -"; fi
+    if [ ${#channels[@]} -eq 3 ]; then
+        printf '%6.1f %6.1f %6.1f' "${channels[@]}"
+    else
+        echo "     -"
+    fi
 }
 
 row() {
@@ -134,7 +139,7 @@ format="" log=""
 check_page() {
     local file=$1 name=$2 page=$3 kind=$4 note=$5 line result target ours="" magick="" libtiff=""
     local -a notes=()
-    # "Converting [page N of ]<source> to <target> ...<result>", the page form for a multi-page file.
+    # pixoran's line: "Converting [page N of ]<source> to <target> ...<result>".
     line=$(grep -F -m1 "Converting page $page of $file to " <<<"$log") ||
         { [ "$page" = 0 ] && line=$(grep -F -m1 "Converting $file to " <<<"$log"); } || true
     if [ -z "$line" ]; then
@@ -157,8 +162,13 @@ check_page() {
     fi
     local verdict=unread largest=-
     if [ -n "$ours" ] && [ -n "$magick$libtiff" ]; then
+        # Each reading's channel against pixoran's same channel, the first three fields.
         largest=$(echo "$ours $magick $libtiff" | awk '{ m = 0
-            for (i = 4; i <= NF; i++) { d = $i - $(1 + (i - 1) % 3); if (d < 0) d = -d; if (d > m) m = d }
+            for (i = 4; i <= NF; i++) {
+                d = $i - $(1 + (i - 1) % 3)
+                if (d < 0) d = -d
+                if (d > m) m = d
+            }
             printf "%.1f", m }')
         verdict=$(awk -v d="$largest" -v t="$tolerance" 'BEGIN { print (d > t ? "DIFF" : "OK") }')
     fi
@@ -191,7 +201,9 @@ check_file() {
     log=$("$pixoran" "/s:$file" "/d:$work/out" /x:png /m:n /o 2>&1) ||
         log+=$'\n'"exit status $?"
     : >"$work/rgba.why"
-    [ "$format" = tiff ] && { tiff2rgba -c none -n "$file" "$work/rgba.tif" 2>"$work/rgba.why" || true; }
+    if [ "$format" = tiff ]; then
+        tiff2rgba -c none -n "$file" "$work/rgba.tif" 2>"$work/rgba.why" || true
+    fi
     # A page of a multi-page file is named with its number, as ImageMagick numbers pages.
     [ "$(wc -l <<<"$listing")" -gt 1 ] && suffix=1
     while IFS=$'\t' read -r page deep kind note; do
