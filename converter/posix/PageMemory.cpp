@@ -19,7 +19,7 @@ namespace kv::converter {
 // its memory in again and the kernel would zero it (it cost as much as decoding the page).
 // Instead blocks come from the heap, which keeps freed memory up to the kept size for the next
 // page and gives back more than that, so one huge picture does not pin its memory for the rest of
-// the batch. (A block that a worker's heap cannot hold is still mapped, and unmapped on free.)
+// the batch. (A block larger than a worker's heap can be is still mapped, and unmapped on free.)
 // With transparent huge pages the memory comes 2 MB at a time: glibc asks the kernel for them
 // only when its tunable says so, and reads its tunables once, at start-up: hence the restart with
 // the tunable set. A GLIBC_TUNABLES that already names the setting is left as it is (=0 keeps
@@ -34,8 +34,12 @@ void PreparePageMemory(char** argv) {
         if (setenv("GLIBC_TUNABLES", value.c_str(), 1) == 0) execv("/proc/self/exe", argv);
         // Still here: the program goes on with ordinary pages.
     }
+    const int kept = int(kKeptBufferPixels * sizeof(uint32_t));
     mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, int(kKeptBufferPixels * sizeof(uint32_t)));
+    mallopt(M_TRIM_THRESHOLD, kept);
+    // A worker's heap is made whole at once, rather than grown a little at a time: only memory
+    // asked for in one piece comes in huge pages.
+    mallopt(M_TOP_PAD, kept);
 #else
     (void)argv;
 #endif
