@@ -5,7 +5,7 @@
 #include "platform/ByteOrder.h"
 
 // The image library's GIF loader cannot stop after the header, so the size is read here; icon
-// headers are checked here before the library's icon reader trusts them.
+// and PCX headers are checked here before the library's readers trust them.
 namespace kv::converter {
 
 namespace {
@@ -62,6 +62,17 @@ bool IsSoundIcon(InputStream& stream) {
     }
     const unsigned char png[4] = {0x89, 'P', 'N', 'G'};
     return std::equal(png, png + 4, header) || IsSoundBitmapHeader(header);
+}
+
+bool IsSoundPcx(InputStream& stream) {
+    unsigned char header[128];
+    if (!ReadBytes(stream, header, sizeof header)) return false;
+    const uint32_t bitsPerPlane = header[3];
+    const uint32_t left = Little16(header + 4);
+    const uint32_t right = Little16(header + 8);
+    const uint32_t bytesPerLine = Little16(header + 66);
+    // A window the wrong way round is the reader's own to refuse.
+    return right < left || uint64_t{bytesPerLine} * 8 >= uint64_t{right - left + 1} * bitsPerPlane;
 }
 
 bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height) {

@@ -16,4 +16,9 @@ bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height);
 // as PNG is left to the PNG reader. Reads from the stream's current position.
 bool IsSoundIcon(InputStream& stream);
 
+// Whether a PCX header's line length covers its width: the library's PCX reader takes `width`
+// pixels of every plane from a line it allocated at the header's bytes per line, and reads past
+// that line when it is shorter. Reads from the stream's current position.
+bool IsSoundPcx(InputStream& stream);
+
 }  // namespace kv::converter

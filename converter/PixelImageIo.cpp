@@ -85,7 +85,10 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
                       InputStream& stream) {
     uint32_t width = 0;
     uint32_t height = 0;
-    if (format == FIF_ICO && (!IsSoundIcon(stream) || !stream.Seek(0, SEEK_SET))) return false;
+    const bool sound = format == FIF_ICO   ? IsSoundIcon(stream)
+                       : format == FIF_PCX ? IsSoundPcx(stream)
+                                           : true;
+    if (!sound || !stream.Seek(0, SEEK_SET)) return false;
     if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         if (!ReadTiffSize(*source.File(), chain.bigEndian, chain.directories[size_t(page)], width,

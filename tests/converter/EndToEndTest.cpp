@@ -158,6 +158,16 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
         40, 0, 0, 0, 8, 0, 0,  0, 14, 0, 0, 0, 1,  0, 0x20, 0xFC};
     icon.resize(icon.size() + 24 + 300, 0x55);
     test::WriteFile(dir / "src/f_overrun.ico", icon);
+    // A PCX of three 8-bit planes 300 pixels wide whose lines claim 9 bytes a plane: the library's
+    // PCX reader reads 300 bytes of each plane from a line of 27.
+    std::vector<unsigned char> pcx(128 + 27 * 4, 0x11);
+    std::fill(pcx.begin(), pcx.begin() + 128, 0);
+    for (const auto& [offset, byte] :
+         {std::pair{0, 10}, {1, 5}, {2, 0}, {3, 8}, {8, 43}, {9, 1}, {10, 3}, {65, 3}, {66, 9}}) {
+        pcx[size_t(offset)] = static_cast<unsigned char>(byte);
+    }
+    test::WriteFile(dir / "src/g_overrun.pcx", pcx);
+    Make("src/h_good.pcx", "-size 301x3 xc:red");
     const std::string src = dir / "src";
     const std::string out = dir / "out";
     const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
@@ -177,9 +187,16 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
         output.find(Line(src + "/f_overrun.ico", out + "/f_overrun.png", "Failed to load.\n")),
         std::string::npos)
         << output;
-    EXPECT_NE(output.find(Line(src + "/a_good.png", out + "/a_good.png", "Success.\n")),
-              std::string::npos)
+    EXPECT_NE(
+        output.find(Line(src + "/g_overrun.pcx", out + "/g_overrun.png", "Failed to load.\n")),
+        std::string::npos)
         << output;
+    for (const std::string good : {"a_good.png", "h_good.pcx"}) {
+        const std::string name = good.substr(0, good.find('.'));
+        EXPECT_NE(output.find(Line(src + "/" + good, out + "/" + name + ".png", "Success.\n")),
+                  std::string::npos)
+            << output;
+    }
     EXPECT_EQ(output.find("d_garbage"), std::string::npos) << output;  // page count -1: nothing
 }
 
