@@ -140,10 +140,18 @@ bool Is565(FIBITMAP* bitmap) {
            FreeImage_GetBlueMask(bitmap) == FI16_565_BLUE_MASK;
 }
 
+// The library's 24-bit pixels lie as blue, green, red: the low three bytes of a pixel word.
+constexpr bool kBlueGreenRed = FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2;
+
+// A plain colour picture of that many bits a pixel.
+bool IsColourOf(FIBITMAP* bitmap, unsigned bitsPerPixel) {
+    return FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) == bitsPerPixel;
+}
+
 // Same result as the library's 24-to-32-bit conversion: the fourth byte is set to 0xFF.
 void ConvertRow24(const BYTE* line, uint32_t* out, int32_t width) {
     int32_t x = 0;
-    if constexpr (FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2) {
+    if constexpr (kBlueGreenRed) {
         // Blue, green, red as they lie are the word's low three bytes: one 4-byte read a pixel,
         // its fourth byte (the next pixel's) replaced. The last pixel has no byte after it.
         for (; x + 1 < width; ++x) out[x] = 0xFF000000u | platform::GetLe32(line + 3 * x);
@@ -291,9 +299,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     bitmap_ = std::move(colour);
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
-    rgb24_ = FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2 &&
-             FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
-             FreeImage_GetBPP(bitmap_.get()) == 24;
+    rgb24_ = kBlueGreenRed && IsColourOf(bitmap_.get(), 24);
     width_ = width;
     height_ = height;
     return true;
@@ -310,8 +316,7 @@ void SourceImage::Release() {
 
 const uint32_t* SourceImage::Rows(int32_t first, int32_t count) {
     // 32-bit rows are never padded, so they lie back to back in the bitmap already.
-    if (FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
-        FreeImage_GetBPP(bitmap_.get()) == 32) {
+    if (IsColourOf(bitmap_.get(), 32)) {
         return reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(bitmap_.get(), first));
     }
     // An enlarged picture asks for the same rows for several destination rows.
@@ -350,8 +355,7 @@ bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHe
 // A 24-bit picture is written from the decoded rows themselves; other layouts are packed into
 // the scratch image first.
 bool SourceImage::SaveTo(PendingFile& file, const std::string& path, RgbImage& scratch) {
-    if (bitmap_ && FreeImage_GetImageType(bitmap_.get()) == FIT_BITMAP &&
-        FreeImage_GetBPP(bitmap_.get()) == 24) {
+    if (bitmap_ && IsColourOf(bitmap_.get(), 24)) {
         return SaveRgbRows(FreeImage_GetBits(bitmap_.get()), FreeImage_GetPitch(bitmap_.get()),
                            width_, height_, file, path);
     }
