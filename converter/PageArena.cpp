@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "converter/PageMemory.h"
+
 namespace kv::converter {
 
 namespace {
@@ -55,6 +57,7 @@ void* PageArena::Take(size_t size) {
         *largest = Slot{};
         largest->memory = NewMemory(size, this);
         if (largest->memory) {
+            CommitPageBlock(largest->memory, size + kPrefix);
             largest->capacity = size;
             fit = largest;
         }

@@ -10,9 +10,29 @@ namespace kv::converter {
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+// Each read and write of a file is a call to the system, and under Wine a request to its server as
+// well; a photograph is read in a few reads of this size. Kept below the size from which Windows'
+// heap gives a block back to the system when it is freed.
+constexpr size_t kBufferSize = 256 * 1024;
 
 std::atomic<int64_t> writeAllowance{-1};
+
+// A worker's stream buffers are kept for its next page: Windows' heap hands the memory of a freed
+// block this large back to the system, and every page would fault it in again.
+constexpr size_t kSpareBuffers = 4;
+thread_local std::vector<std::vector<unsigned char>> spareBuffers;
+
+std::vector<unsigned char> TakeSpareBuffer() {
+    if (spareBuffers.empty()) return {};
+    std::vector<unsigned char> buffer = std::move(spareBuffers.back());
+    spareBuffers.pop_back();
+    return buffer;
+}
+
+void KeepSpareBuffer(std::vector<unsigned char>& buffer) {
+    if (buffer.capacity() < kBufferSize || spareBuffers.size() == kSpareBuffers) return;
+    spareBuffers.push_back(std::move(buffer));
+}
 
 // Where a seek lands, or false when it would land before the start.
 bool SeekTarget(int64_t offset, int origin, uint64_t position, uint64_t size, uint64_t& target) {
@@ -80,6 +100,10 @@ InputStream::InputStream(std::shared_ptr<const File> file) : file_(std::move(fil
     if (file_->Size(&size_) != platform::kFileOk) size_ = 0;
 }
 
+InputStream::~InputStream() {
+    KeepSpareBuffer(buffer_);
+}
+
 void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
     overlaid_ = true;
     overlayAt_ = at;
@@ -88,6 +112,7 @@ void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
 }
 
 bool InputStream::Fill() {
+    if (buffer_.empty()) buffer_ = TakeSpareBuffer();
     buffer_.resize(kBufferSize);
     bufferStart_ = position_;
     if (file_->ReadAt(position_, buffer_.data(), buffer_.size(), &bufferLength_) !=
@@ -123,8 +148,13 @@ bool InputStream::Seek(int64_t offset, int origin) {
     return SeekTarget(offset, origin, position_, size_, position_);
 }
 
+OutputStream::~OutputStream() {
+    KeepSpareBuffer(buffer_);
+}
+
 bool OutputStream::Create(const std::string& path) {
     failed_ = !CreateNew(file_, path);
+    if (buffer_.capacity() == 0) buffer_ = TakeSpareBuffer();
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     bufferStart_ = position_ = size_ = 0;

@@ -17,6 +17,9 @@ namespace kv::converter {
 class InputStream {
 public:
     explicit InputStream(std::shared_ptr<const File> file);
+    ~InputStream();
+    InputStream(const InputStream&) = delete;
+    InputStream& operator=(const InputStream&) = delete;
 
     size_t Read(void* data, size_t size);  // short at the end of the file or on a read error
     bool Seek(int64_t offset, int origin);
@@ -42,6 +45,11 @@ private:
 // reports false, whatever the writer made of the write's result.
 class OutputStream {
 public:
+    OutputStream() = default;
+    ~OutputStream();
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+
     bool Create(const std::string& path);
     size_t Write(const void* data, size_t size);
     size_t Read(void* data, size_t size);

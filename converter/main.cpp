@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <iostream>
 
 #include "converter/BatchConverter.h"
@@ -7,6 +8,10 @@
 int main(int argc, char** argv) {
     using namespace kv::converter;
     PreparePageMemory(argv);
+    // Every message is flushed as it is written (Print). Without a buffer of its own, the C
+    // runtime of Windows writes a console's output, and the null device's, a byte at a time: a
+    // system call and a console query for each byte.
+    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
     try {
         BatchConverter converter;
         // Started before the arguments are read, also when only the usage text is written.

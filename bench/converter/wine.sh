@@ -10,7 +10,10 @@
 # pages under Wine where the native program gets 2 MB ones). That last figure is the difference
 # of two runs, so it holds only while the rate per page holds: where the rate changes along the
 # batch (the native program's on two threads has), it can even come out below zero.
-# Usage: [LONG=200] bench/converter/wine.sh [native release build] [Windows build]
+# ROUNDS=<n> then runs every row n times more, native and pixoran.exe back to back, and gives each
+# row's median ratio within a round: a host whose speed drifts from minute to minute moves both
+# sides of such a ratio alike, where hyperfine's runs of a row all come one after another.
+# Usage: [LONG=200] [ROUNDS=7] bench/converter/wine.sh [native release build] [Windows build]
 #        (defaults build/native-release and build/win64, the twin that runs on machines without
 #        32-bit execution; both built here when needed. build/win32 works where 32-bit Wine runs)
 set -euo pipefail
@@ -103,4 +106,26 @@ for i, r in enumerate(results):
         line += f"{rest[0] / long:>13.0f}{steady:>9.0f}{whole - pages * steady:>19.0f}"
     print(line)
 PY
+
+if [ -n "${ROUNDS:-}" ]; then
+  echo
+  echo "== pixoran.exe against native, side by side: median ratio of $ROUNDS rounds (range)"
+  table=$work/rounds
+  : >"$table"
+  for round in $(seq "$ROUNDS"); do
+    for i in "${!names[@]}"; do
+      eval "$prepare"
+      start=$(date +%s%N)
+      sh -c "${commands[$i]}" >/dev/null
+      echo "$round $i $(($(date +%s%N) - start))" >>"$table"
+    done
+  done
+  for i in "${!names[@]}"; do
+    [ $((i % 2)) = 1 ] || continue
+    awk -v i="$i" '$2 == i - 1 {native[$1] = $3} $2 == i {own[$1] = $3}
+      END {for (r in own) print own[r] / native[r]}' "$table" | sort -g |
+      awk -v row="${names[$i]}" '{v[NR] = $1}
+        END {printf "%-28s %.3fx (%.3f-%.3f)\n", row, v[int((NR + 1) / 2)], v[1], v[NR]}'
+  done
+fi
 echo "load after: $(uptime)"

@@ -45,4 +45,7 @@ void PreparePageMemory(char** argv) {
 #endif
 }
 
+// A worker's heap is made whole, in huge pages, when it first grows (PreparePageMemory).
+void CommitPageBlock(void*, size_t) {}
+
 }  // namespace kv::converter
