@@ -5,6 +5,14 @@
 
 #include "converter/PageArena.h"
 
+#ifdef _WIN32
+#include <vector>
+
+#include "platform/win32/KvWindows.h"
+// After KvWindows.h: the working-set query.
+#include <psapi.h>
+#endif
+
 namespace kv::converter {
 namespace {
 
@@ -78,6 +86,52 @@ TEST(PageArena, BlocksGoBackWhereTheyCameFrom) {
     EXPECT_TRUE(reused == blocks[0] || reused == blocks[1]);
     FreePageBlock(reused);
 }
+
+#ifdef _WIN32
+// Whether every page of a range is in the process's working set.
+bool AllPresent(const void* start, size_t size) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const uintptr_t page = system.dwPageSize;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(start) / page * page;
+    std::vector<PSAPI_WORKING_SET_EX_INFORMATION> pages;
+    for (uintptr_t at = first; at < reinterpret_cast<uintptr_t>(start) + size; at += page) {
+        pages.emplace_back();
+        pages.back().VirtualAddress = reinterpret_cast<void*>(at);
+    }
+    if (!QueryWorkingSetEx(GetCurrentProcess(), pages.data(),
+                           DWORD(pages.size() * sizeof pages[0]))) {
+        return false;
+    }
+    for (const auto& entry : pages) {
+        if (!entry.VirtualAttributes.Valid) return false;
+    }
+    return true;
+}
+
+// A worker's new block has every page in before the decoder first writes it, where the system
+// lets a process lock its pages; a block from the heap has only what the heap touched.
+TEST(PageArena, NewBlockIsBroughtInWhole) {
+    constexpr size_t kSize = 8 * kMegabyte;
+    void* probe = VirtualAlloc(nullptr, kSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(probe, nullptr);
+    SIZE_T minimum = 0, maximum = 0;
+    ASSERT_TRUE(GetProcessWorkingSetSize(GetCurrentProcess(), &minimum, &maximum));
+    SetProcessWorkingSetSize(GetCurrentProcess(), minimum + kSize, maximum + kSize);
+    const bool locks = VirtualLock(probe, kSize);
+    if (locks) VirtualUnlock(probe, kSize);
+    SetProcessWorkingSetSize(GetCurrentProcess(), minimum, maximum);
+    VirtualFree(probe, 0, MEM_RELEASE);
+    if (!locks) GTEST_SKIP() << "this system lets no process lock its pages";
+
+    PageArena arena(64 * kMegabyte);
+    const PageArena::Scope scope(arena);
+    void* page = AllocatePageBlock(kSize);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(AllPresent(page, kSize));
+    FreePageBlock(page);
+}
+#endif
 
 }  // namespace
 }  // namespace kv::converter
