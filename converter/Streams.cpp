@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 
 namespace kv::converter {
@@ -17,21 +18,36 @@ constexpr size_t kBufferSize = 256 * 1024;
 
 std::atomic<int64_t> writeAllowance{-1};
 
-// A worker's stream buffers are kept for its next page: Windows' heap hands the memory of a freed
-// block this large back to the system, and every page would fault it in again.
-constexpr size_t kSpareBuffers = 4;
-thread_local std::vector<std::vector<unsigned char>> spareBuffers;
+// Stream buffers are kept for the next page's streams: Windows' heap hands the memory of a freed
+// block this large back to the system, and every page would fault it in again. Kept for the whole
+// process, not in each worker's thread storage: with MinGW's, a thread's object whose destructor
+// ran as the thread ended now and then corrupted the heap.
+class SpareBuffers {
+public:
+    std::vector<unsigned char> Take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (buffers_.empty()) return {};
+        std::vector<unsigned char> buffer = std::move(buffers_.back());
+        buffers_.pop_back();
+        return buffer;
+    }
 
-std::vector<unsigned char> TakeSpareBuffer() {
-    if (spareBuffers.empty()) return {};
-    std::vector<unsigned char> buffer = std::move(spareBuffers.back());
-    spareBuffers.pop_back();
-    return buffer;
-}
+    void Keep(std::vector<unsigned char>& buffer) {
+        if (buffer.capacity() < kBufferSize) return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (buffers_.size() < kKept) buffers_.push_back(std::move(buffer));
+    }
 
-void KeepSpareBuffer(std::vector<unsigned char>& buffer) {
-    if (buffer.capacity() < kBufferSize || spareBuffers.size() == kSpareBuffers) return;
-    spareBuffers.push_back(std::move(buffer));
+private:
+    // Two a worker (a source and a destination), for up to this many workers.
+    static constexpr size_t kKept = 2 * 8;
+    std::mutex mutex_;
+    std::vector<std::vector<unsigned char>> buffers_;
+};
+
+SpareBuffers& Spares() {
+    static SpareBuffers spares;
+    return spares;
 }
 
 // Where a seek lands, or false when it would land before the start.
@@ -101,7 +117,7 @@ InputStream::InputStream(std::shared_ptr<const File> file) : file_(std::move(fil
 }
 
 InputStream::~InputStream() {
-    KeepSpareBuffer(buffer_);
+    Spares().Keep(buffer_);
 }
 
 void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
@@ -112,7 +128,7 @@ void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
 }
 
 bool InputStream::Fill() {
-    if (buffer_.empty()) buffer_ = TakeSpareBuffer();
+    if (buffer_.empty()) buffer_ = Spares().Take();
     buffer_.resize(kBufferSize);
     bufferStart_ = position_;
     if (file_->ReadAt(position_, buffer_.data(), buffer_.size(), &bufferLength_) !=
@@ -149,12 +165,12 @@ bool InputStream::Seek(int64_t offset, int origin) {
 }
 
 OutputStream::~OutputStream() {
-    KeepSpareBuffer(buffer_);
+    Spares().Keep(buffer_);
 }
 
 bool OutputStream::Create(const std::string& path) {
     failed_ = !CreateNew(file_, path);
-    if (buffer_.capacity() == 0) buffer_ = TakeSpareBuffer();
+    if (buffer_.capacity() == 0) buffer_ = Spares().Take();
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     bufferStart_ = position_ = size_ = 0;
