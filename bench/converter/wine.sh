@@ -114,9 +114,17 @@ if [ -n "${ROUNDS:-}" ]; then
   : >"$table"
   for round in $(seq "$ROUNDS"); do
     for i in "${!names[@]}"; do
-      eval "$prepare"
-      start=$(date +%s%N)
-      sh -c "${commands[$i]}" >/dev/null
+      # A Wine process now and then ends at once without a word: such a run is made again.
+      for attempt in 1 2; do
+        eval "$prepare"
+        start=$(date +%s%N)
+        status=0
+        sh -c "${commands[$i]}" >"$work/round.out" 2>&1 || status=$?
+        [ "$status" = 0 ] && break
+        echo "${names[$i]}, round $round: exit status $status"
+        tail -3 "$work/round.out"
+        [ "$attempt" = 1 ] || exit 1
+      done
       echo "$round $i $(($(date +%s%N) - start))" >>"$table"
     done
   done
