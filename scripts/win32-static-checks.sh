@@ -15,11 +15,20 @@ checker=${2:?usage: win32-static-checks.sh <win32-build-dir> <native-build-dir>}
 [ -x "$checker" ] || { echo "win32 static checks: no native exportcheck at $checker" >&2; exit 1; }
 
 failed=0
-# add_test([=[exports.NAME]=] "<emulator>" "<exportcheck.exe>" "<dll>" "<list>")
-checks=$(grep -rh '^add_test(\[=\[exports\.[A-Za-z0-9_]*\]=\]' "$build" --include=CTestTestfile.cmake |
-  sed -E 's/^add_test\(\[=\[([^]]+)\]=\] "[^"]*" "[^"]*" "([^"]*)" "([^"]*)"\)$/\1\t\2\t\3/')
+# The tests named by <pattern> (an extended regular expression) as CTest would run them, one a
+# line: the name, then each argument, tab-separated. The checks' commands are read from the CTest
+# files and run here rather than by ctest, which would first list the cases of every test program,
+# through Wine, and fail where no 32-bit program can run.
+#   add_test([=[<name>]=] "<argument>" "<argument>" ...)
+ctest_commands() {
+  grep -rhE "^add_test\(\[=\[$1\]=\]" "$build" --include=CTestTestfile.cmake |
+    sed -E 's/^add_test\(\[=\[([^]]+)\]=\] "(.*)"\)$/\1\t\2/; s/" "/\t/g'
+}
+
+# exports.<name>: <emulator> <exportcheck.exe> <dll> <list>
+checks=$(ctest_commands 'exports\.[A-Za-z0-9_]*')
 [ -n "$checks" ] || { echo "win32 static checks: no export check found under $build" >&2; exit 1; }
-while IFS=$'\t' read -r name dll list; do
+while IFS=$'\t' read -r name _ _ dll list; do
   if output=$("$checker" "$dll" "$list" 2>&1); then
     echo "$name: passed (export table read natively)"
   else
@@ -29,13 +38,10 @@ while IFS=$'\t' read -r name dll list; do
   fi
 done <<<"$checks"
 
-# Runs without Wine: a shell script reading the archive with objdump. Its command is taken from
-# the CTest file rather than run by ctest, which would first list the cases of every test
-# program, through Wine, and fail where no 32-bit program can run.
-# add_test([=[dist.release_archive]=] "<check-release.sh>" "<archive>" "<version>" "<arch>")
-release=$(grep -rh '^add_test(\[=\[dist\.release_archive\]=\]' "$build" --include=CTestTestfile.cmake |
-  sed -E 's/^add_test\(\[=\[[^]]+\]=\] "([^"]*)" "([^"]*)" "([^"]*)" "([^"]*)"\)$/\1\t\2\t\3\t\4/')
-IFS=$'\t' read -r script archive version arch <<<"$release"
+# dist.release_archive, a shell script reading the archive with objdump, without Wine:
+# <check-release.sh> <archive> <version> <arch>
+release=$(ctest_commands 'dist\.release_archive')
+IFS=$'\t' read -r _ script archive version arch <<<"$release"
 if [ -z "$release" ] || [ ! -x "$script" ]; then
   echo "dist.release_archive: FAILED (no such test under $build)"
   failed=1
