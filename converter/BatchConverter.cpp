@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "converter/ImageLibrary.h"
@@ -36,6 +37,16 @@ int ThreadsFromEnvironment() {
         if (count >= 1) return int(std::min<long>(count, kMaxThreads));
     }
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxThreads)));
+}
+
+// The path of a source below the folder that holds it: what gives a single file its shard.
+std::string_view FileNameOf(std::string_view path) {
+#ifdef _WIN32
+    const size_t separator = path.find_last_of("\\/");
+#else
+    const size_t separator = path.rfind(kPathSeparator);
+#endif
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 // The page number as it appears in a destination name.
@@ -100,6 +111,17 @@ void BatchConverter::MakeTargetName(const std::string& sourceFile, int page, int
               destinationExtension;
 }
 
+bool BatchConverter::TakeShardSetting(std::ostream& out) {
+    const ShardSetting setting =
+        ParseShardSetting([](const char* name) -> const char* { return std::getenv(name); });
+    if (!setting.error.empty()) {
+        Print(out, "%s\n", setting.error.c_str());
+        return false;
+    }
+    shard = setting.shard;
+    return true;
+}
+
 bool BatchConverter::Run(std::ostream& out) {
     switch (FindPath(sourcePath)) {
         case PathKind::Missing:
@@ -116,6 +138,7 @@ bool BatchConverter::Run(std::ostream& out) {
         Print(out, "Unrecognizable file format of file %s.\n", sourcePath.c_str());
         return true;
     }
+    if (!shard.Holds(FileNameOf(sourcePath))) return true;
     ConvertFile(out, sourcePath);
     return true;
 }
@@ -182,7 +205,8 @@ bool BatchConverter::ConvertDirectory(std::ostream& out, const std::string& dire
         } else if (item.kind == WalkItem::Kind::UnlistedDirectory) {
             queue_->SubmitDone(enumerating,
                                Format("Can not find the directory %s.\n", item.path.c_str()));
-        } else {
+        } else if (shard.Holds(std::string_view(item.path).substr(directory.size() + 1))) {
+            // Every path of the walk is the directory, one separator and the path below it.
             ConvertListed(item.path, index);
         }
     }

@@ -11,6 +11,7 @@
 #include "converter/PageArena.h"
 #include "converter/PageQueue.h"
 #include "converter/PixelImage.h"
+#include "converter/Shard.h"
 #include "converter/SourceFile.h"
 #include "converter/SourceImage.h"
 
@@ -55,10 +56,16 @@ public:
     // Worker threads for the pages; 0 takes PIXORAN_THREADS from the environment, else one per
     // core. 1 runs every page on the calling thread.
     int32_t threadCount = 0;
+    // The part of the batch this run converts; TakeShardSetting sets it from PIXORAN_SHARD. The
+    // walk is the same whatever the shard: a file of another shard is passed by without a line.
+    Shard shard;
 
     bool ParseArguments(int argc, const char* const* argv, std::ostream& out);
     bool ValidateOptions(std::ostream& out) const;
     void PrintUsage(std::ostream& out) const;
+    // Reads PIXORAN_SHARD (and the variables of the engine it names). False after one line that
+    // says what is wrong: then the run must not start.
+    bool TakeShardSetting(std::ostream& out);
 
     bool Run(std::ostream& out);
     bool ConvertDirectory(std::ostream& out, const std::string& directory);

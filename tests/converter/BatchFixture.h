@@ -29,11 +29,13 @@ protected:
     }
 
     // Runs a batch on the converter made from the switches; returns what it wrote.
-    std::string Convert(const std::vector<std::string>& switches, int threads = 0) {
+    std::string Convert(const std::vector<std::string>& switches, int threads = 0,
+                        Shard shard = {}) {
         std::vector<const char*> argv = {"pixoran"};
         for (const std::string& s : switches) argv.push_back(s.c_str());
         BatchConverter converter;
         converter.threadCount = threads;
+        converter.shard = shard;
         std::ostringstream out;
         if (converter.ParseArguments(int(argv.size()), argv.data(), out)) converter.Run(out);
         return out.str();

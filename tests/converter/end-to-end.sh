@@ -113,6 +113,60 @@ expect "walk /nr" set "$(enumerating walk
   line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load ($bad_png)."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.png" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:png /nr
+# PIXORAN_SHARD: each shard walks the whole tree and converts its own files only. The shards of 3
+# by the README's formula (the path below the source, '\' read as '/'): f_empty.bmp in shard 1;
+# a.png, sub/b.png, c_lying.jpg and d_truncated.png in shard 2; none in shard 0.
+unset PIXORAN_SHARD SLURM_ARRAY_TASK_ID SLURM_ARRAY_TASK_MIN SLURM_ARRAY_TASK_MAX \
+  SLURM_ARRAY_TASK_STEP SLURM_ARRAY_TASK_COUNT JOB_COMPLETION_INDEX
+mkdir -p "$work/shardout" "$work/slurmout" "$work/badout"
+PIXORAN_SHARD=0/3 expect "shard 0 of 3" set "$(enumerating walk; enumerating "walk${s}sub")" -- \
+  "/s:$(path $w)" "/d:$(path shardout)" /x:bmp
+shard2() {  # <destination folder>
+  enumerating walk; enumerating "walk${s}sub"
+  line "walk${s}a.png" "$1${s}a.bmp" Success.
+  line "walk${s}sub${s}b.png" "$1${s}b.bmp" Success.
+  line "walk${s}c_lying.jpg" "$1${s}c_lying.bmp" "Failed to load ($not_jpeg)."
+  line "walk${s}d_truncated.png" "$1${s}d_truncated.bmp" "Failed to load ($bad_png)."
+}
+PIXORAN_SHARD=2/3 expect "shard 2 of 3" set "$(shard2 shardout)" -- \
+  "/s:$(path $w)" "/d:$(path shardout)" /x:bmp
+PIXORAN_SHARD=slurm SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=3 \
+  SLURM_ARRAY_TASK_COUNT=3 expect "slurm task 3 of 1-3" set "$(shard2 slurmout)" -- \
+  "/s:$(path $w)" "/d:$(path slurmout)" /x:bmp
+PIXORAN_SHARD=k8s/3 JOB_COMPLETION_INDEX=1 expect "k8s index 1 of 3" set "$(enumerating walk
+  enumerating "walk${s}sub"; line "walk${s}f_empty.bmp" "shardout${s}f_empty.bmp" "Failed to load.")" \
+  -- "/s:$(path $w)" "/d:$(path shardout)" /x:bmp
+same "the shards' files" "$(cd "$work/shardout" && echo *)" "a.bmp b.bmp"
+PIXORAN_SHARD="" expect "empty shard setting" set "$(enumerating walk; enumerating "walk${s}sub"
+  line "walk${s}a.png" "slurmout${s}a.bmp" "File already exits."
+  line "walk${s}sub${s}b.png" "slurmout${s}b.bmp" "File already exits."
+  line "walk${s}c_lying.jpg" "slurmout${s}c_lying.bmp" "Failed to load ($not_jpeg)."
+  line "walk${s}d_truncated.png" "slurmout${s}d_truncated.bmp" "Failed to load ($bad_png)."
+  line "walk${s}f_empty.bmp" "slurmout${s}f_empty.bmp" "Failed to load.")" \
+  -- "/s:$(path $w)" "/d:$(path slurmout)" /x:bmp
+# A setting that is no shard stops the run before it starts: one line, status 2, nothing written.
+not_shard="is not a shard: expected i/n (0 <= i < n <= 65535), slurm or k8s/n."
+no_count="the number of shards must be 1 to 65535."
+while IFS='|' read -r setting message; do
+  cases=$((cases + 1))
+  actual=$(PIXORAN_SHARD=$setting run "/s:$(path $w)" "/d:$(path badout)" /x:bmp)
+  status=$?
+  expected="PIXORAN_SHARD=$setting$message"
+  if [ "$actual" != "$expected" ] || [ $status != 2 ] || [ -n "$(ls -A "$work/badout")" ]; then
+    failures=$((failures + 1))
+    printf 'FAIL shard setting %s: status %s, %s\n  expected %s\n' "$setting" "$status" "$actual" \
+      "$expected"
+  fi
+done <<EOF
+8/8|: the shards of 8 are numbered 0 to 7.
+-1/4| $not_shard
+1/0|: $no_count
+a/b| $not_shard
+1/4/2| $not_shard
+99999/100000|: $no_count
+slurm|, but SLURM_ARRAY_TASK_ID is not set: this is not a task of a Slurm job array (sbatch --array).
+k8s/4|, but JOB_COMPLETION_INDEX is not set: this is not a pod of a Kubernetes Indexed Job.
+EOF
 expect "not an image" exact "Unrecognizable file format of file $(path walk/README)." -- \
   "/s:$(path walk/README)"
 expect "not found" exact "Can not find the file or directory." -- "/s:$(path nothing)"
