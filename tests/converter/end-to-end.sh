@@ -115,7 +115,8 @@ expect "walk /nr" set "$(enumerating walk
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:png /nr
 # PIXORAN_SHARD: each shard walks the whole tree and converts its own files only. The shards of 3
 # by the README's formula (the path below the source, '\' read as '/'): f_empty.bmp in shard 1;
-# a.png, sub/b.png, c_lying.jpg and d_truncated.png in shard 2; none in shard 0.
+# a.png, sub/b.png, c_lying.jpg and d_truncated.png in shard 2; none in shard 0. (Taken as it is,
+# the Windows program's sub\b.png would fall in shard 0.)
 unset PIXORAN_SHARD SLURM_ARRAY_TASK_ID SLURM_ARRAY_TASK_MIN SLURM_ARRAY_TASK_MAX \
   SLURM_ARRAY_TASK_STEP SLURM_ARRAY_TASK_COUNT JOB_COMPLETION_INDEX
 mkdir -p "$work/shardout" "$work/slurmout" "$work/badout"
