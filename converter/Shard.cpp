@@ -93,7 +93,6 @@ ShardSetting FromSlurm(const EnvironmentLookup& lookup) {
         !ReadNumber(lookup, "SLURM_ARRAY_TASK_MAX", hasMax, max, error)) {
         return Failure(what + ", but " + error + ".");
     }
-    if (!hasStep) step = 1;
     const std::string notARange =
         what + ", but the job array is not an evenly spaced range of task numbers (SLURM_ARRAY_" +
         "TASK_MIN, _MAX, _STEP, _COUNT): give PIXORAN_SHARD=i/n instead.";
