@@ -32,6 +32,15 @@ bool ChartData::AddSeries() {
     return true;
 }
 
+bool ChartData::FitsTable(std::int64_t series, std::int64_t categories) const {
+    const std::uint64_t s =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(seriesCount_, series));
+    const std::uint64_t k =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(categoryCount_, categories));
+    // Both are at most 65,520: the product fits 64 bits.
+    return s * k <= kMaxTableSlots;
+}
+
 bool ChartData::EnsureSeries(std::int64_t series) {
     if (!IsTableNumber(series)) return false;
     while (seriesCount_ < series) {
@@ -43,6 +52,7 @@ bool ChartData::EnsureSeries(std::int64_t series) {
 bool ChartData::AppendValue(std::int64_t series, double value) {
     std::uint32_t product = std::uint32_t{seriesCount_} * categoryCount_;
     if (product > 4294967295u - seriesCount_) return false;
+    if (!IsTableNumber(series) || !FitsTable(series, ValueCount(series) + 1)) return false;
     if (!EnsureSeries(series)) return false;
     DynArray<double>& values = **seriesValues_.Element(series);
     if (!values.Append(value)) return false;
@@ -53,7 +63,9 @@ bool ChartData::AppendValue(std::int64_t series, double value) {
 }
 
 bool ChartData::SetValue(std::int64_t series, std::int64_t category, double value) {
-    if (!IsTableNumber(category) || !EnsureSeries(series)) return false;
+    if (!IsTableNumber(category) || !IsTableNumber(series)) return false;
+    // Refused before anything is stored: the padding would not fit either.
+    if (!FitsTable(series, category) || !EnsureSeries(series)) return false;
     DynArray<double>& values = **seriesValues_.Element(series);
     if (values.Count() < category) {
         while (values.Count() < category - 1) {
@@ -99,6 +111,8 @@ void ChartData::RescanExtremes(bool max, bool min) {
 }
 
 bool ChartData::DeleteSeries(std::int64_t series) {
+    // Deleting a series beyond the last one first makes the series before it.
+    if (!IsTableNumber(series) || !FitsTable(series - 1, 0)) return false;
     if (!EnsureSeries(series)) return false;
     SetSeriesLabel(series, "");
     seriesLabels_.RemoveAt(series);

@@ -10,6 +10,16 @@
 
 namespace kv::chart {
 
+// The chart is a table of SeriesCount() x CategoryCount() values: every series is drawn over every
+// category (a value it does not hold reads 0.0), and a change of type fills every series up to the
+// category count. An operation that would make the table larger than this is refused with
+// "Chart data overflow", as the historical test refused a table whose size overflowed 32 bits.
+// 2^22 values (32 MB once filled) is 64 full series of 65,520 categories, more than any chart
+// that drew in reasonable time; every loop over the table then ends within a draw's budget, and
+// every count and size stays far inside 32 bits on both targets. One value at series 65,520 and
+// category 65,520 (a table of 4.29 x 10^9) is refused, and so is (40,000, 60,000).
+constexpr std::uint64_t kMaxTableSlots = std::uint64_t{1} << 22;
+
 constexpr double kNoDataMax = -std::numeric_limits<double>::max();
 constexpr double kNoDataMin = std::numeric_limits<double>::max();
 
@@ -23,7 +33,7 @@ public:
     ChartData& operator=(const ChartData&) = delete;
 
     // Every operation taking a series or category number refuses (false) numbers outside
-    // 1..kMaxTableCount without touching any table.
+    // 1..kMaxTableCount, and a table larger than kMaxTableSlots, without touching any table.
     bool AddSeries();
     bool AppendValue(std::int64_t series, double value);
     bool SetValue(std::int64_t series, std::int64_t category, double value);
@@ -50,6 +60,10 @@ public:
     const DynArray<double>* Values(std::int64_t series) const;
     double DataMax() const { return dataMax_; }
     double DataMin() const { return dataMin_; }
+
+    // Whether the table would stay within kMaxTableSlots with at least series series and
+    // categories categories.
+    bool FitsTable(std::int64_t series, std::int64_t categories) const;
 
 private:
     bool EnsureSeries(std::int64_t series);

@@ -94,10 +94,13 @@ private:
     bool InRange(std::int64_t i) const {
         return i >= 1 && i <= static_cast<std::int64_t>(items_.size());
     }
+    // The capacity the host's tables report grows by growBy_; the storage itself is left to the
+    // vector, which grows geometrically. Reserving each 20 more elements made filling a table
+    // quadratic (a series padded to 65,520 values was copied 3,276 times), and reserving at
+    // construction made each of 65,520 empty series hold a block.
     void Grow() {
         std::uint32_t grown = std::uint32_t{capacity_} + growBy_;
         capacity_ = static_cast<std::uint16_t>(grown > 0xFFFF ? 0xFFFF : grown);
-        items_.reserve(capacity_);
     }
 
     std::uint16_t growBy_;

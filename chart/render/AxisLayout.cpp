@@ -235,9 +235,22 @@ std::int32_t LabelledPositionStep(const AxisFrame& f) {
 
 void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f) {
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    ForEachPosition(f.first, f.last, LabelledPositionStep(f), [&](std::int32_t k) {
+    // A position without a label gets its mark (tick or grid line) only. Without any label every
+    // position is marked, and with more positions than the plot has pixels many marks fall on the
+    // one just drawn: with more than kManyShapes positions such a mark is drawn once. (A scatter
+    // chart's labels are its numbers.)
+    const std::int32_t step = LabelledPositionStep(f);
+    const bool many = (static_cast<std::int64_t>(f.last) - f.first) / step > kManyShapes;
+    const bool numbered = chart.Type() == kTypeScatter;
+    Rect previous;
+    bool previousBare = false;
+    ForEachPosition(f.first, f.last, step, [&](std::int32_t k) {
         const Rect box{XToPixel(k, f.origin.x, f.xScale, f.first), f.origin.y,
                        XToPixel(k + f.xStep, f.origin.x, f.xScale, f.first), r.bottom};
+        const bool bare = many && !numbered && *chart.CategoryLabel(k) == '\0';
+        if (bare && previousBare && box == previous) return;
+        previous = box;
+        previousBare = bare;
         chart.DrawCategoryLabel(canvas, k, box, f.plot.top, f.plot.bottom, f.labelsHorizontal);
     });
 }

@@ -97,6 +97,10 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
         double x = f.origin.x + spacing * unit;
         ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
             for (std::int32_t s = 1; s <= n; ++s, x += w) {
+                // A bar narrower than a pixel that no pixel edge crosses is cut to nothing (and
+                // more bars than pixels is the rule for a large table): only its value, when
+                // shown, is drawn.
+                if (!showValue && Trunc(x) == Trunc(x + w)) continue;
                 const double v = GetValue(s, k);
                 BrushScope brush(canvas, Brush::Solid(SeriesColor(s)));
                 DrawCutRectangle(canvas, Rect{Trunc(x), PlotY(f, v), Trunc(x + w), f.origin.y + 1},
@@ -125,14 +129,22 @@ void DrawFace(Canvas& canvas, Color color, Point a, Point b, Point c, Point d) {
 
 struct Bar3D {
     std::int32_t x0, x1, y0, y1, d;
+
+    friend bool operator==(const Bar3D& a, const Bar3D& b) {
+        return a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1 && a.d == b.d;
+    }
 };
 
-void DrawBlock(Canvas& canvas, const Bar3D& b, Color color) {
+// leaveCovered: a block of no width and no height has its bottom, top and right faces on the same
+// four corners, and the right face, drawn after the other two, covers them: they are left out.
+void DrawBlock(Canvas& canvas, const Bar3D& b, Color color, bool leaveCovered = false) {
     const Color dark = DarkColor(color);
-    DrawFace(canvas, dark, {b.x0, b.y0}, {b.x0 + b.d, b.y0 - b.d}, {b.x1 + b.d, b.y0 - b.d},
-             {b.x1, b.y0});
-    DrawFace(canvas, dark, {b.x0, b.y1}, {b.x0 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y1 - b.d},
-             {b.x1, b.y1});
+    if (!(leaveCovered && b.x0 == b.x1 && b.y0 == b.y1)) {
+        DrawFace(canvas, dark, {b.x0, b.y0}, {b.x0 + b.d, b.y0 - b.d}, {b.x1 + b.d, b.y0 - b.d},
+                 {b.x1, b.y0});
+        DrawFace(canvas, dark, {b.x0, b.y1}, {b.x0 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y1 - b.d},
+                 {b.x1, b.y1});
+    }
     DrawFace(canvas, dark, {b.x1, b.y1}, {b.x1 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y0 - b.d},
              {b.x1, b.y0});
     DrawFace(canvas, color, {b.x0, b.y1}, {b.x1, b.y1}, {b.x1, b.y0}, {b.x0, b.y0});
@@ -210,11 +222,25 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
     const BarLayout bars = LayoutBars(f, categories, n, chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
     const std::int32_t gap = Trunc(bars.spacing * unit);
+    // With many bars to a pixel, neighbouring blocks often have the same corners (no width, the
+    // same value): each face of a block is then covered by the same face of the next one, so of a
+    // run of such blocks only the last is drawn; and of the floors drawn after each category below
+    // the axis, all the same shape, only the last. Value texts between them keep every block.
+    const bool merge = !chart.showValue && bars.bars > kManyShapes;
+    Bar3D pending{};
+    Color pendingColor = 0;
+    bool havePending = false;
+    auto flush = [&] {
+        if (havePending) DrawBlock(canvas, pending, pendingColor, true);
+        havePending = false;
+    };
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
         std::int32_t x = f.origin.x;
+        bool anyCategory = false;
         ForEachPosition(first, last, 1, [&](std::int32_t k) {
+            anyCategory = true;
             const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
             x += gap;
             for (std::int64_t s = 1; s <= n; ++s) {
@@ -224,7 +250,15 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
                     // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
                     const std::int32_t end =
                         std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
-                    DrawBlock(canvas, Bar3D{x, right, f.origin.y, end, d}, chart.SeriesColor(s));
+                    const Bar3D block{x, right, f.origin.y, end, d};
+                    if (merge) {
+                        if (havePending && !(pending == block)) flush();
+                        pending = block;
+                        pendingColor = chart.SeriesColor(s);
+                        havePending = true;
+                    } else {
+                        DrawBlock(canvas, block, chart.SeriesColor(s));
+                    }
                     if (chart.showValue)
                         DrawBarValue(chart, canvas, r, f,
                                      BarValue{v, x, right, f.origin.y, separator});
@@ -232,8 +266,12 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
                 x = right;
             }
             x += gap;
-            if (belowAxis) DrawFloor(canvas, f, d);
+            // The floor is the same shape after every category: when merging, only the last one
+            // (which covers all the others) is drawn.
+            if (belowAxis && !merge) DrawFloor(canvas, f, d);
         });
+        flush();
+        if (belowAxis && merge && anyCategory) DrawFloor(canvas, f, d);
     }
     chart.pass = 0;
 }

@@ -31,6 +31,23 @@ void DrawSeriesRow(Chart& chart, Canvas& canvas, std::int32_t series, const Rect
                   chart.unit);
 }
 
+// Legend rows past the box's bottom are squeezed onto its last line: the same key in the same
+// place and no room for their text (clipped to nothing). With more rows than kManyShapes, such a
+// row is left out when a later one draws its key in the same outline (the next one, or on a
+// printer, where the base key is a line in the series' pen style, the next one in that style):
+// the later key covers it exactly.
+std::int32_t RowsToSameKey(const Chart& chart, const Canvas& canvas, std::int32_t seriesPerRow) {
+    const bool lineKey = canvas.Kind() == SurfaceKind::Printer && chart.Type() != kTypeColumn &&
+                         chart.Type() != kTypeColumn3D;
+    // Pen styles repeat every 5 series: every 5 rows, or every 5 pairs.
+    return lineKey ? 5 * seriesPerRow : seriesPerRow;
+}
+
+bool CoveredRow(std::int32_t n, std::int32_t rowTop, std::int32_t rowBottom, std::int32_t s,
+                std::int32_t coverStep) {
+    return n > kManyShapes && rowTop == rowBottom && s + coverStep <= n;
+}
+
 }  // namespace
 
 void Chart::DrawLegend(Canvas& canvas, const Rect& b) {
@@ -42,10 +59,12 @@ void Chart::DrawLegend(Canvas& canvas, const Rect& b) {
     const std::int32_t n = data.SeriesCount();
     const std::int32_t rowHeight =
         std::max(b.Height() / (n + 1), Units(kChartStyle.legendRowHeight, unit));
+    const std::int32_t coverStep = RowsToSameKey(*this, canvas, 1);
     std::int32_t y = b.top + rowHeight / 2;
     for (std::int32_t s = 1; s <= n; ++s, y += rowHeight) {
         const std::int32_t rowBottom = std::min(y + rowHeight, b.bottom - 1);
         const std::int32_t rowTop = std::min(std::max(b.top + 1, y), rowBottom);
+        if (CoveredRow(n, rowTop, rowBottom, s, coverStep)) continue;
         DrawSeriesRow(*this, canvas, s, frame, rowTop, rowBottom);
     }
 }
@@ -59,10 +78,12 @@ void ScatterChart::DrawLegend(Canvas& canvas, const Rect& b) {
     canvas.Rectangle(frame);
     const std::int32_t rowHeight =
         std::max((frame.Height() / (n + 1)) / 2, Units(kChartStyle.legendRowHeight, unit));
+    const std::int32_t coverStep = RowsToSameKey(*this, canvas, 2);
     std::int32_t y = frame.top + rowHeight / 2;
     for (std::int32_t s = 1; s <= n; s += 2, y += rowHeight) {
         const std::int32_t rowBottom = std::min(y + rowHeight, frame.bottom - 1);
         const std::int32_t rowTop = std::min(std::max(frame.top + 1, y), rowBottom);
+        if (CoveredRow(n, rowTop, rowBottom, s, coverStep)) continue;
         DrawSeriesRow(*this, canvas, s, frame, rowTop, rowBottom);
     }
 }
@@ -80,6 +101,10 @@ void PieChart::DrawLegend(Canvas& canvas, const Rect& b) {
     const std::int32_t halfKey = Trunc(style.legendKeySize * unit / 2);
     std::int32_t y = b.top + rowHeight / 2;
     for (std::int32_t k = 1; k <= n; ++k, y += rowHeight) {
+        // Rows past the box's bottom all have the same key there and no room for their text.
+        if (n > kManyShapes && k < n && y - halfKey >= b.bottom &&
+            y - rowHeight / 2 >= b.bottom - 1)
+            continue;
         {
             BrushScope fill(canvas, Brush::Solid(SeriesColor(k)));
             canvas.Rectangle(Rect{std::min(keyLeft, frame.right), std::min(y - halfKey, b.bottom),

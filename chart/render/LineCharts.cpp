@@ -1,5 +1,7 @@
 // Axis-chart scaling operations, and the line and scatter renderers.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "chart/model/Chart.h"
@@ -29,8 +31,9 @@ std::int32_t ScatterChart::FirstX() {
 
 namespace {
 
-// Positions outside 1..count hold 0.0 and lie on one straight line, so a long forced range
-// jumps over them instead of visiting (possibly billions of) identical points.
+// Positions outside 1..count, count the values the series holds, read 0.0 and lie on one
+// straight line, so the line jumps over them instead of visiting (possibly billions of, or for
+// each of 65,520 empty series 65,520) identical points.
 std::int64_t NextCategory(std::int64_t k, std::int32_t last, std::int32_t count) {
     std::int64_t next = k + 1;
     if (next < 0) next = std::min<std::int64_t>(0, last);
@@ -38,17 +41,47 @@ std::int64_t NextCategory(std::int64_t k, std::int32_t last, std::int32_t count)
     return next;
 }
 
+// Appends p, or with many positions (more than kManyShapes) leaves out a p that repeats the last
+// point: a line from a point to itself draws nothing (and a scatter marker drawn again in the
+// same place changes nothing), so positions that share a pixel with the same value, the rule when
+// there are more categories than the plot has pixels, cost nothing downstream, nor in a metafile.
+void AddPoint(std::vector<Point>& points, Point p, bool many) {
+    if (!many || points.empty() || points.back() != p) points.push_back(p);
+}
+
 void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series) {
     PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
-    const std::int32_t count = chart.data.CategoryCount();
+    const std::int32_t count = chart.data.ValueCount(series);
     std::vector<Point> points;
+    const bool many = static_cast<std::int64_t>(f.last) - f.first > kManyShapes;
     for (std::int64_t k = f.first; k <= f.last; k = NextCategory(k, f.last, count)) {
-        points.push_back(Point{XToPixel(static_cast<double>(k), f.origin.x, f.xScale, f.first),
-                               PlotY(f, chart.GetValue(series, k))});
+        AddPoint(points,
+                 Point{XToPixel(static_cast<double>(k), f.origin.x, f.xScale, f.first),
+                       PlotY(f, chart.GetValue(series, k))},
+                 many);
     }
     // One polyline per series: the same lines as moving to the first point and drawing to each
     // next one, in one call.
     DrawCutPolyline(canvas, points, PlotClip(f));
+}
+
+// An empty series (no value stored: a store series the data never reached) is drawn as the same
+// line, 0.0 from the first position to the last, as every other empty series. Drawn again later
+// in a pen of the same style (on a printer the style goes with the series number, elsewhere it is
+// always solid) that line covers the earlier one pixel for pixel, whatever its colour, so only
+// the last empty series of each style is drawn: a table of 65,520 series of which one holds a
+// value draws two lines, not 65,520. hidden[s] tells whether series s is left out.
+std::vector<bool> HiddenEmptySeries(const ChartData& data, SurfaceKind kind) {
+    const std::int32_t n = data.SeriesCount();
+    std::vector<bool> hidden(static_cast<std::size_t>(n) + 1, false);
+    bool laterEmpty[5] = {};
+    for (std::int32_t s = n; s >= 1; --s) {
+        if (data.ValueCount(s) != 0) continue;
+        const int style = kind == SurfaceKind::Printer ? (s - 1) % 5 : 0;
+        hidden[static_cast<std::size_t>(s)] = laterEmpty[style];
+        laterEmpty[style] = true;
+    }
+    return hidden;
 }
 
 }  // namespace
@@ -58,7 +91,10 @@ void LineChart::Draw(Canvas& canvas, char separator) {
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r, separator);
     ClipScope clip(canvas, PlotClip(f));
-    for (std::int32_t s = 1; s <= data.SeriesCount(); ++s) DrawSeriesLine(*this, canvas, f, s);
+    const std::vector<bool> hidden = HiddenEmptySeries(data, canvas.Kind());
+    for (std::int32_t s = 1; s <= data.SeriesCount(); ++s) {
+        if (!hidden[static_cast<std::size_t>(s)]) DrawSeriesLine(*this, canvas, f, s);
+    }
 }
 
 namespace {
@@ -112,11 +148,19 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     const bool printer = canvas.Kind() == SurfaceKind::Printer;
     style.markerPen = printer ? pen.Previous() : style.seriesPen;
     ClipScope clip(canvas, style.clip);
+    // Past the values either series of the pair holds, every point is (0, 0): the first of them
+    // stands for all (its link and marker are the same as theirs).
+    const std::int32_t held = std::max(chart.data.ValueCount(s), chart.data.ValueCount(s + 1));
+    const std::int32_t count = std::min<std::int32_t>(chart.data.CategoryCount(), held + 1);
     std::vector<Point> points;
-    points.reserve(chart.data.CategoryCount());
-    for (std::int32_t j = 1; j <= chart.data.CategoryCount(); ++j) {
-        points.push_back(Point{XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first),
-                               PlotY(f, chart.GetValue(s + 1, j))});
+    points.reserve(static_cast<std::size_t>(count));
+    const bool many = count > kManyShapes;
+    for (std::int32_t j = 1; j <= count; ++j) {
+        // A point repeating the last one adds a link of no length and the same marker again.
+        AddPoint(points,
+                 Point{XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first),
+                       PlotY(f, chart.GetValue(s + 1, j))},
+                 many);
     }
     if (printer || !style.link) {
         DrawPointByPoint(canvas, points, style);
@@ -134,7 +178,26 @@ void ScatterChart::Draw(Canvas& canvas, char separator) {
     if (data.SeriesCount() == 0) return;
     Rect r;
     const AxisFrame f = LayoutAxisChart(*this, canvas, r, separator);
-    for (std::int32_t s = 1; s <= data.SeriesCount(); s += 2) DrawPair(*this, canvas, f, s);
+    // A pair of one point (one category, or no value in either series: the point (0, 0)) draws
+    // its marker and nothing else. A later pair of one point in the same place draws the same
+    // marker in the same outline and covers it: of 65,520 such series only the last pair at each
+    // place is drawn.
+    const std::int32_t n = data.SeriesCount();
+    std::vector<bool> hidden(static_cast<std::size_t>(n) + 1, false);
+    std::unordered_set<std::uint64_t> later;
+    for (std::int32_t s = n - (n - 1) % 2; s >= 1; s -= 2) {
+        const std::int32_t held = std::max(data.ValueCount(s), data.ValueCount(s + 1));
+        if (std::min<std::int32_t>(data.CategoryCount(), held + 1) != 1) continue;
+        const Point p{XToPixel(GetValue(s, 1), f.origin.x, f.xScale, f.first),
+                      PlotY(f, GetValue(s + 1, 1))};
+        const std::uint64_t place = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x))
+                                        << 32 |
+                                    static_cast<std::uint32_t>(p.y);
+        hidden[static_cast<std::size_t>(s)] = !later.insert(place).second;
+    }
+    for (std::int32_t s = 1; s <= n; s += 2) {
+        if (!hidden[static_cast<std::size_t>(s)]) DrawPair(*this, canvas, f, s);
+    }
 }
 
 }  // namespace kv::chart

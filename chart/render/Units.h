@@ -38,4 +38,10 @@ constexpr int kMaxGraduations = 1000;
 // Horizontal positions drawn at most (categories are 16-bit, so no category chart is cut).
 constexpr std::int64_t kMaxPositions = 65536;
 
+// Above this many bars (or legend rows), a renderer leaves out a shape that the next shape it
+// draws covers exactly (the same outline in the same place): the same picture, in a number of
+// calls that follows the plot's pixels instead of the table's size. Up to it every shape is drawn
+// one by one as it always was (a chart of a few thousand bars draws quickly either way).
+constexpr std::int64_t kManyShapes = 4096;
+
 }  // namespace kv::chart

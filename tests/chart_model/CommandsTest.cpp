@@ -225,6 +225,32 @@ TEST_F(Commands, ChartMessagesInBothLanguages) {
     }
 }
 
+TEST_F(Commands, ATableTooLargeIsChartDataOverflowInEitherLanguage) {
+    // Issue 36: one value at series 65,520 and category 65,520, and its scatter form.
+    ASSERT_EQ(Create("T").value, 1);
+    const std::string french =
+        "D\xe9passement de capacit\xe9 des donn\xe9"
+        "es du graphe";
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        host.SetLanguage(language);
+        CallResult r = host.Call("GRAPH_bGrAjouteDonnee", 1,
+                                 {A::T("T"), A::I(65520), A::I(65520), A::R(7.25)});
+        EXPECT_EQ(r.value, 0);
+        EXPECT_TRUE(r.errorBlock);
+        EXPECT_EQ(r.number, 4);
+        EXPECT_EQ(r.message, language == 1 ? "Chart data overflow" : french);
+        r = host.Call("GRAPH_bGrNuageAjouteDonneeXY", 1,
+                      {A::T("T"), A::I(32760), A::I(65520), A::R(1), A::R(2)});
+        EXPECT_EQ(r.number, 4);
+        EXPECT_EQ(r.message, language == 1 ? "Chart data overflow" : french);
+    }
+    // What fits is taken.
+    EXPECT_EQ(
+        host.Call("GRAPH_bGrAjouteDonnee", 1, {A::T("T"), A::I(65520), A::I(1), A::R(7.25)}).value,
+        1);
+}
+
 TEST_F(Commands, RefusalsBeforeAndAfterTheLookup) {
     ASSERT_EQ(Create("C").value, 1);
     struct Case {

@@ -190,6 +190,37 @@ TEST(ChartData, TheLastNumberATableCanHoldIsAccepted) {
     EXPECT_EQ(data.CategoryCount(), 65520);
 }
 
+// Issue 36: the table (series x categories) is refused past kMaxTableSlots, before anything is
+// stored, whichever operation would make it larger; what fits is kept.
+TEST(ChartData, ATableLargerThanTheLimitIsRefusedWithoutTouchingStorage) {
+    ChartData data;
+    EXPECT_FALSE(data.SetValue(65520, 65520, 1.0));
+    EXPECT_FALSE(data.SetValue(40000, 60000, 1.0));
+    EXPECT_EQ(data.SeriesCount(), 0);
+    EXPECT_EQ(data.CategoryCount(), 0);
+    EXPECT_EQ(data.DataMax(), kNoDataMax);
+
+    ASSERT_TRUE(data.SetValue(65520, 1, 2.0));  // 65,520 x 1
+    EXPECT_EQ(data.SeriesCount(), 65520);
+    const std::int64_t most = static_cast<std::int64_t>(kMaxTableSlots / 65520);
+    ASSERT_TRUE(data.SetValue(1, most, 3.0));  // 65,520 x 64: the limit itself
+    EXPECT_FALSE(data.SetValue(1, most + 1, 4.0));
+    EXPECT_FALSE(data.AppendValue(1, 4.0));
+    EXPECT_EQ(data.ValueCount(1), most);
+    EXPECT_EQ(data.CategoryCount(), most);
+    EXPECT_EQ(data.DataMax(), 3.0);
+
+    ChartData tall;
+    ASSERT_TRUE(tall.SetValue(1, 65520, 1.0));
+    EXPECT_FALSE(tall.AppendValue(most + 1, 2.0));
+    EXPECT_FALSE(tall.DeleteSeries(most + 2));  // would first make the series before it
+    EXPECT_EQ(tall.SeriesCount(), 1);
+    ASSERT_TRUE(tall.AppendValue(most, 2.0));
+    EXPECT_EQ(tall.SeriesCount(), most);
+    EXPECT_TRUE(tall.FitsTable(most, 65520));
+    EXPECT_FALSE(tall.FitsTable(most + 1, 1));
+}
+
 TEST(ChartData, NanAndInfinityAreStoredAndLeaveTheExtremesUsable) {
     ChartData data;
     const double nan = std::numeric_limits<double>::quiet_NaN();

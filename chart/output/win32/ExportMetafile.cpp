@@ -1,5 +1,8 @@
 // The placeable metafile export: the drawing is recorded in memory at the chart's pixel
 // coordinates, then written behind the 22-byte placeable header.
+#include <new>
+#include <vector>
+
 #include "chart/model/Chart.h"
 #include "chart/output/PlaceableMetafile.h"
 #include "chart/output/win32/DestinationSwap.h"
@@ -24,18 +27,33 @@ HMETAFILE Record(Chart& chart, Rect& drawn) {
     return CloseMetaFile(recorder);
 }
 
-void WriteMetafileBits(const platform::File& file, HMETAFILE metafile) {
+// The recorded metafile's bytes; empty when there is none or they cannot be read (or held).
+std::vector<std::uint8_t> MetafileBits(HMETAFILE metafile) {
+    std::vector<std::uint8_t> bits;
+    if (metafile == nullptr) return bits;
     const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
-    if (size == 0) return;
-    std::vector<std::uint8_t> bits(size);
-    if (GetMetaFileBitsEx(metafile, size, bits.data()) == size) file.WriteAll(bits.data(), size);
+    if (size == 0) return bits;
+    try {
+        bits.resize(size);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    if (GetMetaFileBitsEx(metafile, size, bits.data()) != size) bits.clear();
+    return bits;
 }
 
 }  // namespace
 
+// All or nothing: the file is written only once the whole metafile is in hand, and a file whose
+// writing failed is removed, so no reader ever meets a header with a cut metafile behind it.
 void ExportMetafile(Chart& chart, const char* path) {
     Rect drawn;
     const platform::Metafile metafile(Record(chart, drawn));
+    const std::vector<std::uint8_t> bits = MetafileBits(metafile.get());
+    if (bits.empty()) {
+        chart.errorCode = kErrorNoDestination;
+        return;
+    }
     platform::File file;
     if (file.Open(path, platform::OpenSpec::Rewrite()) != platform::kFileOk) {
         chart.errorCode = kErrorNoDestination;
@@ -43,8 +61,15 @@ void ExportMetafile(Chart& chart, const char* path) {
     }
     const PlaceableHeaderBytes header =
         MakePlaceableHeader(drawn.left, drawn.top, drawn.right, drawn.bottom);
-    file.WriteAll(header.data(), static_cast<std::uint32_t>(header.size()));
-    if (metafile) WriteMetafileBits(file, metafile.get());
+    bool ok = file.WriteAll(header.data(), static_cast<std::uint32_t>(header.size())) ==
+              platform::kFileOk;
+    ok = ok &&
+         file.WriteAll(bits.data(), static_cast<std::uint32_t>(bits.size())) == platform::kFileOk;
+    ok = file.Close() == platform::kFileOk && ok;
+    if (!ok) {
+        DeleteFileA(path);
+        chart.errorCode = kErrorNoDestination;
+    }
 }
 
 }  // namespace kv::chart

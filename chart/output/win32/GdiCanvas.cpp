@@ -8,6 +8,7 @@ namespace kv::chart {
 namespace {
 
 const Pen kInitialPen{PenStyle::Solid, 1, Rgb(0, 0, 0)};
+constexpr std::size_t kMaxCachedBrushes = 16;
 const Brush kInitialBrush = Brush::Solid(Rgb(255, 255, 255));
 
 POINT ToPoint(Point p) {
@@ -45,7 +46,9 @@ GdiCanvas::GdiCanvas(HDC dc, const Rect& drawingRect, SurfaceKind kind)
       originalBrush_(GetCurrentObject(dc, OBJ_BRUSH)),
       originalFont_(GetCurrentObject(dc, OBJ_FONT)),
       pen_(kInitialPen),
+      selectedPen_(kInitialPen),
       brush_(kInitialBrush),
+      selectedBrush_(kInitialBrush),
       fillsLikeRectangle_(FillsLikeRectangle(dc, kind)) {
     // A fresh context's objects: the renderers' "current pen" is black and the brush white,
     // whatever the destination had selected before.
@@ -63,7 +66,7 @@ GdiCanvas::~GdiCanvas() {
     SelectObject(dc_, originalBrush_);
     SelectObject(dc_, originalFont_);
     ownedPen_.reset();
-    ownedBrush_.reset();
+    brushes_.clear();
     if (screen_) {
         SelectObject(screen_->get(), screenFont_);
         screen_.reset();
@@ -73,29 +76,50 @@ GdiCanvas::~GdiCanvas() {
 }
 
 void GdiCanvas::SetPen(const Pen& pen) {
-    if (pen == pen_) return;
+    pen_ = pen;
+}
+
+void GdiCanvas::RealisePen() {
+    if (pen_ == selectedPen_) return;
     platform::GdiObject<HPEN> created;
-    HGDIOBJ chosen = GetStockObject(pen.style == PenStyle::Null ? NULL_PEN : BLACK_PEN);
-    if (pen.style != PenStyle::Null && pen != kInitialPen) {
-        created.reset(CreatePen(static_cast<int>(pen.style), pen.width, pen.color));
+    HGDIOBJ chosen = GetStockObject(pen_.style == PenStyle::Null ? NULL_PEN : BLACK_PEN);
+    if (pen_.style != PenStyle::Null && pen_ != kInitialPen) {
+        created.reset(CreatePen(static_cast<int>(pen_.style), pen_.width, pen_.color));
         if (created) chosen = created.get();
     }
     SelectObject(dc_, chosen);
     ownedPen_ = std::move(created);
-    pen_ = pen;
+    selectedPen_ = pen_;
 }
 
 void GdiCanvas::SetBrush(const Brush& brush) {
-    if (brush == brush_) return;
-    platform::GdiObject<HBRUSH> created;
-    HGDIOBJ chosen = GetStockObject(brush.hollow ? NULL_BRUSH : WHITE_BRUSH);
-    if (!brush.hollow && brush != kInitialBrush) {
-        created.reset(CreateSolidBrush(brush.color));
-        if (created) chosen = created.get();
+    brush_ = brush;
+}
+
+void GdiCanvas::RealiseBrush() {
+    if (brush_ == selectedBrush_) return;
+    HGDIOBJ chosen = GetStockObject(brush_.hollow ? NULL_BRUSH : WHITE_BRUSH);
+    if (!brush_.hollow && brush_ != kInitialBrush) {
+        auto known = std::find_if(brushes_.begin(), brushes_.end(),
+                                  [&](const auto& entry) { return entry.first == brush_; });
+        if (known == brushes_.end()) {
+            platform::GdiObject<HBRUSH> created(CreateSolidBrush(brush_.color));
+            if (created) {
+                if (brushes_.size() >= kMaxCachedBrushes) {
+                    // The oldest one that is not selected goes.
+                    auto old = std::find_if(brushes_.begin(), brushes_.end(), [&](const auto& e) {
+                        return !(e.first == selectedBrush_);
+                    });
+                    brushes_.erase(old);
+                }
+                brushes_.emplace_back(brush_, std::move(created));
+                known = brushes_.end() - 1;
+            }
+        }
+        if (known != brushes_.end()) chosen = known->second.get();
     }
     SelectObject(dc_, chosen);
-    ownedBrush_ = std::move(created);
-    brush_ = brush;
+    selectedBrush_ = brush_;
 }
 
 void GdiCanvas::MoveTo(Point p) {
@@ -103,10 +127,13 @@ void GdiCanvas::MoveTo(Point p) {
 }
 
 void GdiCanvas::LineTo(Point p) {
+    RealisePen();
     ::LineTo(dc_, p.x, p.y);
 }
 
 void GdiCanvas::Rectangle(const Rect& r) {
+    RealisePen();
+    RealiseBrush();
     // A one-pixel pen's outline covers the rectangle's edge pixels; in the brush's colour the
     // whole rectangle is one fill. Rectangles under 2 x 2 keep GDI's own rules.
     if (fillsLikeRectangle_ && pen_.style == PenStyle::Solid && pen_.width <= 1 && !brush_.hollow &&
@@ -134,6 +161,7 @@ constexpr int kMaxPolylineRun = 16384;
 
 void GdiCanvas::Polyline(const Point* points, int count) {
     if (count <= 1) return;
+    RealisePen();
     const std::vector<POINT> converted = ToPoints(points, count);
     for (int first = 0; first < count - 1; first += kMaxPolylineRun - 1)
         ::Polyline(dc_, converted.data() + first, std::min(kMaxPolylineRun, count - first));
@@ -141,19 +169,26 @@ void GdiCanvas::Polyline(const Point* points, int count) {
 
 void GdiCanvas::Polygon(const Point* points, int count) {
     if (count <= 0) return;
+    RealisePen();
+    RealiseBrush();
     const std::vector<POINT> corners = ToPoints(points, count);
     ::Polygon(dc_, corners.data(), count);
 }
 
 void GdiCanvas::Ellipse(const Rect& box) {
+    RealisePen();
+    RealiseBrush();
     ::Ellipse(dc_, box.left, box.top, box.right, box.bottom);
 }
 
 void GdiCanvas::Pie(const Rect& box, Point start, Point end) {
+    RealisePen();
+    RealiseBrush();
     ::Pie(dc_, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
 }
 
 void GdiCanvas::Arc(const Rect& box, Point start, Point end) {
+    RealisePen();
     ::Arc(dc_, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
 }
 

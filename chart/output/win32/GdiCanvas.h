@@ -50,6 +50,11 @@ public:
 
 private:
     HFONT Realise(const FontDescription& font);
+    // The pen and brush asked for are created and selected only when a shape is drawn with them:
+    // a renderer that sets a series' pen or brush and then draws nothing (a bar narrower than a
+    // pixel, a line of one point) costs no GDI object, and a metafile records none.
+    void RealisePen();
+    void RealiseBrush();
     // A metafile cannot measure: its text is measured on the screen in the same font.
     HDC MeasuringDC();
 
@@ -61,10 +66,14 @@ private:
     HGDIOBJ originalPen_;
     HGDIOBJ originalBrush_;
     HGDIOBJ originalFont_;
-    Pen pen_;
+    Pen pen_;          // asked for
+    Pen selectedPen_;  // selected in the context
     platform::GdiObject<HPEN> ownedPen_;
     Brush brush_;
-    platform::GdiObject<HBRUSH> ownedBrush_;
+    Brush selectedBrush_;
+    // Brushes created during this drawing, the oldest first: 3D blocks switch between a colour
+    // and its dark shade at every face, which then costs a selection, not a new brush.
+    std::vector<std::pair<Brush, platform::GdiObject<HBRUSH>>> brushes_;
     FontDescription font_;
     HFONT selectedFont_ = nullptr;
     // Fonts realised during this drawing: labels switch between a few fonts many times, and
