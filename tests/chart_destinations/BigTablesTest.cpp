@@ -180,7 +180,7 @@ std::string SeedName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Issue36, BigTableSeeds, ::testing::ValuesIn(AllSeeds()), SeedName);
+INSTANTIATE_TEST_SUITE_P(FarValues, BigTableSeeds, ::testing::ValuesIn(AllSeeds()), SeedName);
 
 }  // namespace
 }  // namespace kv::chart::test
