@@ -55,6 +55,8 @@ public:
     // Worker threads for the pages; 0 takes PIXORAN_THREADS from the environment, else one per
     // core. 1 runs every page on the calling thread.
     int32_t threadCount = 0;
+    // Where a page's reasons go (why it failed, what was left out of it); null: standard error.
+    std::ostream* errorOutput = nullptr;
 
     bool ParseArguments(int argc, const char* const* argv, std::ostream& out);
     bool ValidateOptions(std::ostream& out) const;
@@ -98,7 +100,7 @@ private:
     void SubmitPage(const std::shared_ptr<const SourceFile>& source, const std::string& sourceFile,
                     int page, int pageCount, size_t index);
     PageOutcome ConvertPage(Worker& worker, const SourceFile* source, int page,
-                            const std::string& target) const;
+                            const std::string& target, const std::string& label) const;
     std::string ConvertLoaded(Worker& worker, const SourceFile* source, int page,
                               const std::string& target, PageOutcome& outcome) const;
 

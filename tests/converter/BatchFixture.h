@@ -28,14 +28,18 @@ protected:
         return path;
     }
 
-    // Runs a batch on the converter made from the switches; returns what it wrote.
+    // Runs a batch on the converter made from the switches; returns what it wrote on standard
+    // output, and keeps what it wrote on standard error in `errors`.
     std::string Convert(const std::vector<std::string>& switches, int threads = 0) {
         std::vector<const char*> argv = {"pixoran"};
         for (const std::string& s : switches) argv.push_back(s.c_str());
         BatchConverter converter;
         converter.threadCount = threads;
         std::ostringstream out;
+        std::ostringstream errorLines;
+        converter.errorOutput = &errorLines;
         if (converter.ParseArguments(int(argv.size()), argv.data(), out)) converter.Run(out);
+        errors = errorLines.str();
         return out.str();
     }
 
@@ -50,6 +54,7 @@ protected:
 
     ImageLibrarySession library;
     TempDir dir;
+    std::string errors;
 };
 
 }  // namespace kv::converter::test

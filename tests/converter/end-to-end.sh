@@ -19,11 +19,11 @@ cases=0
 if [ -n "$runner" ]; then
   sep='\'
   path() { local p="$work/$1"; echo "Z:${p//\//\\}"; }
-  run() { "$runner" "$program" "$@" 2>/dev/null | tr -d '\r'; }
+  run() { "$runner" "$program" "$@" 2>"$work/stderr" | tr -d '\r'; }
 else
   sep=/
   path() { echo "$work/$1"; }
-  run() { "$program" "$@" 2>/dev/null; }
+  run() { "$program" "$@" 2>"$work/stderr"; }
 fi
 
 make_image() {  # <file under the work folder> <ImageMagick recipe...>
@@ -74,6 +74,8 @@ for field in "Image Width: 32 Image Length: 24" "Bits/Sample: 8" "Samples/Pixel:
   same "tiffinfo $field" "$(grep -c "$field" <<<"$tiffinfo")" 1
 done
 
+same "no reasons when every page converts" "$(cat "$work/stderr")" ""
+
 # A three-page TIFF: one file per page, pages in order, each page its own picture.
 make_image tiff/doc.tif -size 20x10 xc:red xc:lime xc:blue -depth 8 -type TrueColor
 expect "three pages" exact "$(for p in 0 1 2; do page $p tiff/doc.tif "pages/p_doc0$p.png" Success.; done)" \
@@ -97,20 +99,22 @@ printf 'hi' >"$work/walk/README"
 printf 'hi' >"$work/walk/notes.txt"
 w=walk
 s=$sep
-# The codec's reason is part of a failure line; an empty file gives the library none.
-not_jpeg="Not a JPEG file: starts with 0x89 0x50"
-bad_png="Read error: invalid or corrupted PNG file"
+# Standard output has the program's own lines only; the codec's reason is one line on standard
+# error, naming the file as the progress line does (an empty file gives the library none).
+reasons="pixoran: $(path "walk${s}c_lying.jpg"): Not a JPEG file: starts with 0x89 0x50
+pixoran: $(path "walk${s}d_truncated.png"): Read error: invalid or corrupted PNG file"
 expect "walk" set "$(enumerating walk; enumerating "walk${s}sub"
   line "walk${s}a.png" "walkout${s}a.bmp" Success.
   line "walk${s}sub${s}b.png" "walkout${s}b.bmp" Success.
-  line "walk${s}c_lying.jpg" "walkout${s}c_lying.bmp" "Failed to load ($not_jpeg)."
-  line "walk${s}d_truncated.png" "walkout${s}d_truncated.bmp" "Failed to load ($bad_png)."
+  line "walk${s}c_lying.jpg" "walkout${s}c_lying.bmp" "Failed to load."
+  line "walk${s}d_truncated.png" "walkout${s}d_truncated.bmp" "Failed to load."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.bmp" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:bmp
+same "walk reasons" "$(tr -d '\r' <"$work/stderr" | sort)" "$(sort <<<"$reasons")"
 expect "walk /nr" set "$(enumerating walk
   line "walk${s}a.png" "walkout${s}a.png" Success.
-  line "walk${s}c_lying.jpg" "walkout${s}c_lying.png" "Failed to load ($not_jpeg)."
-  line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load ($bad_png)."
+  line "walk${s}c_lying.jpg" "walkout${s}c_lying.png" "Failed to load."
+  line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.png" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:png /nr
 expect "not an image" exact "Unrecognizable file format of file $(path walk/README)." -- \
