@@ -289,8 +289,9 @@ std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* sour
         return Format("Destination image size is %d*%d, which is too large.\n", targetWidth,
                       targetHeight);
     }
-    // An unchanged size is saved from the decoded page itself.
-    const bool sameSize = targetWidth == image.Width() && targetHeight == image.Height();
+    // An unchanged size is saved from the decoded page itself, unless it has to be turned.
+    const bool sameSize =
+        targetWidth == image.Width() && targetHeight == image.Height() && image.Upright();
     if (!sameSize && !image.ResampleInto(worker.target, targetWidth, targetHeight)) {
         return "Failed to resize.\n";
     }

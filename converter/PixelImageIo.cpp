@@ -244,6 +244,40 @@ void ConvertRow(FIBITMAP* bitmap, bool light, int32_t y, uint32_t* out, int32_t 
     }
 }
 
+// The library's TIFF reader takes YCbCr and CIE Lab pages through libtiff's RGBA interface,
+// which has already carried out the flips of the page's Orientation tag, and of the values 5 to 8
+// the flips of 1 to 4 they are taken for; what is left to do is a transposition.
+uint32_t TiffOrientationLeft(uint32_t orientation, uint32_t photometric) {
+    constexpr uint32_t kYCbCr = 6;
+    constexpr uint32_t kCieLab = 8;  // then ICC Lab (9) and ITU Lab (10)
+    constexpr uint32_t kItuLab = 10;
+    if (photometric != kYCbCr && (photometric < kCieLab || photometric > kItuLab)) {
+        return orientation;
+    }
+    static const uint32_t kLeft[9] = {1, 1, 1, 1, 1, 5, 7, 5, 7};
+    return orientation <= 8 ? kLeft[orientation] : 1;
+}
+
+// How the page stands, from the metadata of its format: the EXIF block that the library keeps
+// as it was (JPEG's APP1, WebP's EXIF chunk), the TIFF page's own tag, a PNG's eXIf chunk.
+uint32_t PageOrientation(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const SourceFile& source,
+                         int page) {
+    if (source.IsTiff()) {
+        const TiffChain& chain = source.Chain();
+        const uint32_t directory = chain.directories[size_t(page)];
+        return TiffOrientationLeft(ReadTiffOrientation(*source.File(), chain.bigEndian, directory),
+                                   ReadTiffPhotometric(*source.File(), chain.bigEndian, directory));
+    }
+    if (format == FIF_PNG) return PngOrientation(*source.File());
+    FITAG* exif = nullptr;
+    if (FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &exif) && exif &&
+        FreeImage_GetTagType(exif) == FIDT_BYTE) {
+        return ExifOrientation(static_cast<const uint8_t*>(FreeImage_GetTagValue(exif)),
+                               FreeImage_GetTagLength(exif));
+    }
+    return 1;
+}
+
 int SaveFlags(FREE_IMAGE_FORMAT format) {
     // This library's TIFF writer defaults to LZW; destination TIFF files are PackBits.
     return format == FIF_TIFF ? TIFF_PACKBITS : 0;
@@ -300,6 +334,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
     rgb24_ = kBlueGreenRed && IsColourOf(bitmap_.get(), 24);
+    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page));
     width_ = width;
     height_ = height;
     return true;
@@ -308,6 +343,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
 void SourceImage::Release() {
     bitmap_.reset();
     rgb24_ = false;
+    turn_ = {};
     width_ = 0;
     height_ = 0;
     rowsCount_ = 0;
@@ -338,6 +374,10 @@ const uint8_t* SourceImage::Row24(int32_t y) {
 // A reduction whose every destination row lands on decoded rows already read is written over
 // the decoded page itself, so the page and its destination are not held side by side.
 bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight) {
+    if (!turn_.IsNone()) {
+        return bitmap_ &&
+               ResampleTurned(*this, width_, height_, turn_, target, newWidth, newHeight);
+    }
     const bool resized = newWidth != width_ || newHeight != height_;
     if (bitmap_ && resized && newWidth > 0 && newHeight > 0) {
         const size_t pitch = FreeImage_GetPitch(bitmap_.get());
@@ -355,6 +395,9 @@ bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHe
 // A 24-bit picture is written from the decoded rows themselves; other layouts are packed into
 // the scratch image first.
 bool SourceImage::SaveTo(PendingFile& file, const std::string& path, RgbImage& scratch) {
+    if (!turn_.IsNone()) {
+        return ResampleInto(scratch, Width(), Height()) && scratch.SaveTo(file, path);
+    }
     if (bitmap_ && IsColourOf(bitmap_.get(), 24)) {
         return SaveRgbRows(FreeImage_GetBits(bitmap_.get()), FreeImage_GetPitch(bitmap_.get()),
                            width_, height_, file, path);

@@ -276,6 +276,9 @@ TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
         {"colour.png", "-depth 8 -type TrueColor", 3, "/m:r /r:0.5", 0.75},
         {"alpha.png", "-depth 8 -alpha set -channel A -evaluate set 50% +channel", 4, "/m:n", 3},
         {"deep.png", "-depth 16", 6, "/m:r /r:0.5", 0.75},
+        // Turned as it is reduced, or as it is copied: the page is not turned whole first.
+        {"turned.png", "-depth 8 -type TrueColor", 3, "/m:r /r:0.5", 0.75},
+        {"turned.png", "-depth 8 -type TrueColor", 3, "/m:n", 3},
     };
     constexpr int64_t kPixels = 2000 * 1000;
     constexpr int64_t kCodecSlack = 1 << 20;  // the codecs' own line and compression buffers
@@ -283,6 +286,9 @@ TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
         const std::string source =
             Make(std::string("src/") + test.name,
                  std::string("-size 2000x1000 gradient:red-blue ") + test.recipe);
+        if (std::string(test.name) == "turned.png") {
+            RunCommand("exiftool -q -overwrite_original -n -Orientation=6 " + Quoted(source));
+        }
         std::vector<std::string> switches = {"/s:" + source, "/d:" + (dir / "out"), "/x:png", "/o"};
         std::istringstream words(test.switches);
         for (std::string word; words >> word;) switches.push_back(word);

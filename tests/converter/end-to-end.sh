@@ -76,6 +76,19 @@ done
 
 same "no reasons when every page converts" "$(cat "$work/stderr")" ""
 
+# Photos stand as their orientation tag says (6: turned a quarter clockwise), whichever the carrier.
+for carrier in jpg png tif; do
+  make_image "upright/photo6.$carrier" -size 40x20 gradient:red-blue
+  if [ $carrier = tif ]; then tiffset -s 274 6 "$work/upright/photo6.$carrier"; else
+    exiftool -q -q -overwrite_original -n -Orientation=6 "$work/upright/photo6.$carrier"; fi
+  expect "upright $carrier" exact "$(line "upright/photo6.$carrier" "out/photo6_$carrier.png" Success.)" \
+    -- "/s:$(path "upright/photo6.$carrier")" "/d:$(path out)" /x:png "/suf:_$carrier" /m:wr /w:10
+  same "upright $carrier size" "$(identify "out/photo6_$carrier.png")" "PNG 10x20 8 srgb;"
+  # The stored top (red) is now on the right, the stored bottom (blue) on the left.
+  same "upright $carrier sides" \
+    "$(identify-im6.q16 -format '%[fx:p{0,10}.b>0.5] %[fx:p{9,10}.r>0.5]' "$work/out/photo6_$carrier.png")" "1 1"
+done
+
 # A three-page TIFF: one file per page, pages in order, each page its own picture.
 make_image tiff/doc.tif -size 20x10 xc:red xc:lime xc:blue -depth 8 -type TrueColor
 expect "three pages" exact "$(for p in 0 1 2; do page $p tiff/doc.tif "pages/p_doc0$p.png" Success.; done)" \
