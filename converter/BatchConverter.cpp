@@ -266,8 +266,9 @@ PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source
         const PageArena::Scope arena(worker.arena);
         const PageMessages messages;
         outcome.result = ConvertLoaded(worker, source, page, target, outcome);
+        if (!worker.source.Note().empty()) outcome.notes = NoteLine(label, worker.source.Note());
         if (!outcome.file && !messages.Reason().empty()) {
-            outcome.notes = NoteLine(label, messages.Reason());
+            outcome.notes += NoteLine(label, messages.Reason());
         }
         // The decoded page goes now, whether the page was converted or failed; a huge page's
         // buffers are not kept for the rest of the batch.

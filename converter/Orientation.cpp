@@ -121,35 +121,37 @@ uint32_t ExifOrientation(const uint8_t* data, size_t size) {
     return 1;
 }
 
-uint32_t PngOrientation(const File& file) {
+PngMetadata ReadPngMetadata(const File& file) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    // An EXIF block of a photo is a few kilobytes (its thumbnail at most 64 KB).
-    constexpr uint32_t kMaxExif = 1 << 20;
+    // An EXIF block of a photo is a few kilobytes, a compressed profile rarely more than a few
+    // hundred.
+    constexpr uint32_t kMaxChunk = 16 << 20;
+    PngMetadata metadata;
     uint8_t head[8];
     size_t got = 0;
     if (file.ReadAt(0, head, 8, &got) != platform::kFileOk || got != 8 ||
         std::memcmp(head, kSignature, 8) != 0) {
-        return 1;
+        return metadata;
     }
-    uint64_t offset = 8;
-    for (;;) {
-        if (file.ReadAt(offset, head, 8, &got) != platform::kFileOk || got != 8) return 1;
+    for (uint64_t offset = 8;;) {
+        if (file.ReadAt(offset, head, 8, &got) != platform::kFileOk || got != 8) break;
         const uint32_t length =
             uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
-        if (std::memcmp(head + 4, "IDAT", 4) == 0 || std::memcmp(head + 4, "IEND", 4) == 0) {
-            return 1;
-        }
-        if (std::memcmp(head + 4, "eXIf", 4) == 0) {
-            if (length > kMaxExif) return 1;
-            std::vector<uint8_t> exif(length);
-            if (file.ReadAt(offset + 8, exif.data(), length, &got) != platform::kFileOk ||
+        const char* type = reinterpret_cast<const char*>(head + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+        std::vector<uint8_t>* wanted = std::memcmp(type, "eXIf", 4) == 0   ? &metadata.exif
+                                       : std::memcmp(type, "iCCP", 4) == 0 ? &metadata.iccp
+                                                                           : nullptr;
+        if (wanted && wanted->empty() && length <= kMaxChunk) {
+            wanted->resize(length);
+            if (file.ReadAt(offset + 8, wanted->data(), length, &got) != platform::kFileOk ||
                 got != length) {
-                return 1;
+                wanted->clear();
             }
-            return ExifOrientation(exif.data(), exif.size());
         }
         offset += 12 + uint64_t{length};
     }
+    return metadata;
 }
 
 TurningTarget::TurningTarget(RgbImage& target, Turn turn, int32_t storedWidth)

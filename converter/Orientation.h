@@ -35,9 +35,13 @@ Turn TurnOf(uint32_t orientation);
 // SHORT, a value outside 1 to 8).
 uint32_t ExifOrientation(const uint8_t* data, size_t size);
 
-// The orientation in a PNG file's eXIf chunk (before its pixel data, where the format puts it);
-// 1 without one.
-uint32_t PngOrientation(const File& file);
+// What a PNG file says about its pixels before them: its eXIf chunk and its iCCP chunk (the
+// profile's name, then the profile compressed), each empty when missing or out of reason.
+struct PngMetadata {
+    std::vector<uint8_t> exif;
+    std::vector<uint8_t> iccp;
+};
+PngMetadata ReadPngMetadata(const File& file);
 
 // Writes the resampler's rows, made in the stored frame with the turn's reversals, into an
 // upright destination: a stored-frame row is one destination row, or one destination column

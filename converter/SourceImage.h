@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/ColourProfile.h"
 #include "converter/Orientation.h"
 #include "converter/Resampler.h"
 
@@ -40,6 +41,9 @@ public:
     bool Load(const SourceFile& source, int page);
     // Lets go of the decoded picture; the row buffer is kept unless it is a huge one.
     void Release();
+    // What the last Load left out of the page and why (a colour profile it could not use), on
+    // one line; empty when nothing was.
+    const std::string& Note() const { return note_; }
 
     // Words as the 32-bit pixel buffer holds them: blue, green, red, and a fourth byte that is
     // 0xFF for a 24-bit picture.
@@ -60,6 +64,8 @@ private:
     bool rgb24_ = false;  // 24-bit colour in blue, green, red order
     bool light_ = false;  // floating-point samples that are LogLuv light, not colour values
     Turn turn_;
+    ColourConverter colour_;
+    std::string note_;
     int32_t width_ = 0;  // as stored
     int32_t height_ = 0;
     std::vector<uint32_t> rows_;

@@ -80,6 +80,7 @@ struct WantedTag {
     uint32_t* value;
     bool found;
     bool oneShort = false;  // only one SHORT will do
+    bool present = false;   // the entry is there, whatever its value
 };
 
 bool ReadOneShort(TiffReader& reader, uint64_t entry, uint32_t& value) {
@@ -102,6 +103,7 @@ bool ReadTiffTags(const File& file, bool bigEndian, uint32_t directory, WantedTa
         if (entry > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry), tag)) return false;
         for (size_t k = 0; k < wantedCount; ++k) {
             if (tag != wanted[k].tag) continue;
+            wanted[k].present = true;
             wanted[k].found = wanted[k].oneShort ? ReadOneShort(reader, entry, *wanted[k].value)
                                                  : ReadEntryValue(reader, entry, *wanted[k].value);
         }
@@ -128,6 +130,16 @@ uint32_t ReadTiffPhotometric(const File& file, bool bigEndian, uint32_t director
     WantedTag wanted[] = {{kPhotometric, &photometric, false}};
     return ReadTiffTags(file, bigEndian, directory, wanted, 1) && wanted[0].found ? photometric
                                                                                   : kNoPhotometric;
+}
+
+bool IsTiffProfiledInk(const File& file, bool bigEndian, uint32_t directory) {
+    constexpr uint32_t kSeparated = 5;
+    constexpr uint32_t kIccProfile = 34675;
+    uint32_t photometric = 0;
+    uint32_t profile = 0;
+    WantedTag wanted[] = {{kPhotometric, &photometric, false}, {kIccProfile, &profile, false}};
+    return ReadTiffTags(file, bigEndian, directory, wanted, 2) && wanted[0].found &&
+           photometric == kSeparated && wanted[1].present;
 }
 
 uint32_t ReadTiffOrientation(const File& file, bool bigEndian, uint32_t directory) {

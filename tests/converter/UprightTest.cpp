@@ -141,17 +141,11 @@ TEST_F(Upright, SizesAreThoseOfTheUprightPicture) {
     }
 }
 
-// A JPEG with an APP1 segment holding `exif` (after "Exif\0\0") put in front of its other
-// segments.
+// A JPEG with an APP1 segment holding `exif` (after "Exif\0\0").
 std::string WithExif(const std::string& jpeg, const std::vector<uint8_t>& exif) {
-    std::string segment = "Exif";
-    segment += std::string(2, '\0');
+    std::string segment = std::string("Exif") + '\0' + '\0';
     segment.append(exif.begin(), exif.end());
-    const size_t length = segment.size() + 2;
-    std::string header = "\xFF\xE1";
-    header += char(length >> 8);
-    header += char(length & 0xFF);
-    return jpeg.substr(0, 2) + header + segment + jpeg.substr(2);
+    return test::WithJpegSegment(jpeg, 1, segment);
 }
 
 // Broken EXIF blocks turn nothing and stop nothing: the page converts as if it had no tag, and
