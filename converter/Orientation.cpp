@@ -121,6 +121,45 @@ uint32_t ExifOrientation(const uint8_t* data, size_t size) {
     return 1;
 }
 
+JpegExif ReadJpegExif(const File& file) {
+    // Segments before the picture data; a file with more is not a camera's.
+    constexpr int kMaxSegments = 256;
+    JpegExif found;
+    uint8_t head[10];
+    size_t got = 0;
+    if (file.ReadAt(0, head, 2, &got) != platform::kFileOk || got != 2 || head[0] != 0xFF ||
+        head[1] != 0xD8) {
+        return found;
+    }
+    uint64_t offset = 2;
+    for (int segment = 0; segment < kMaxSegments; ++segment) {
+        if (file.ReadAt(offset, head, 10, &got) != platform::kFileOk || got < 4 ||
+            head[0] != 0xFF) {
+            break;
+        }
+        const uint8_t marker = head[1];
+        const uint32_t length = uint32_t(head[2]) << 8 | head[3];
+        // Start of scan, end of image, or a marker without a length: the header is over.
+        if (marker == 0xDA || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD8) || length < 2) {
+            break;
+        }
+        if (marker == 0xE1 && got == 10 && length >= 8 &&
+            std::memcmp(head + 4, "Exif\0\0", 6) == 0) {
+            found.markers.push_back(offset + 1);
+            if (found.exif.empty()) {
+                found.exif.resize(length - 8);
+                if (file.ReadAt(offset + 10, found.exif.data(), found.exif.size(), &got) !=
+                        platform::kFileOk ||
+                    got != found.exif.size()) {
+                    found.exif.clear();
+                }
+            }
+        }
+        offset += 2 + uint64_t{length};
+    }
+    return found;
+}
+
 PngMetadata ReadPngMetadata(const File& file) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     // An EXIF block of a photo is a few kilobytes, a compressed profile rarely more than a few

@@ -35,6 +35,14 @@ Turn TurnOf(uint32_t orientation);
 // SHORT, a value outside 1 to 8).
 uint32_t ExifOrientation(const uint8_t* data, size_t size);
 
+// A JPEG file's first EXIF block (an APP1 segment that starts "Exif\0\0", without those six
+// bytes), and the offset of the marker byte (0xE1) of every such segment before the picture data.
+struct JpegExif {
+    std::vector<uint8_t> exif;
+    std::vector<uint64_t> markers;
+};
+JpegExif ReadJpegExif(const File& file);
+
 // What a PNG file says about its pixels before them: its eXIf chunk and its iCCP chunk (the
 // profile's name, then the profile compressed), each empty when missing or out of reason.
 struct PngMetadata {

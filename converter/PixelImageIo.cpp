@@ -259,20 +259,19 @@ uint32_t TiffOrientationLeft(uint32_t orientation, uint32_t photometric) {
     return orientation <= 8 ? kLeft[orientation] : 1;
 }
 
-// How the page stands, from the metadata of its format: the EXIF block that the library keeps
-// as it was (JPEG's APP1, WebP's EXIF chunk), the TIFF page's own tag, a PNG's eXIf chunk.
+// How the page stands, from the metadata of its format: a JPEG's APP1 block and a PNG's eXIf
+// chunk as read here, the TIFF page's own tag, the EXIF block that the library keeps as it was
+// (WebP's EXIF chunk, where the library reads WebP).
 uint32_t PageOrientation(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const SourceFile& source,
-                         int page, const PngMetadata& png) {
+                         int page, const JpegExif& jpeg, const PngMetadata& png) {
     if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         const uint32_t directory = chain.directories[size_t(page)];
         return TiffOrientationLeft(ReadTiffOrientation(*source.File(), chain.bigEndian, directory),
                                    ReadTiffPhotometric(*source.File(), chain.bigEndian, directory));
     }
-    if (format == FIF_PNG) {
-        const std::vector<uint8_t>& exif = png.exif;
-        return ExifOrientation(exif.data(), exif.size());
-    }
+    if (format == FIF_PNG) return ExifOrientation(png.exif.data(), png.exif.size());
+    if (format == FIF_JPEG) return ExifOrientation(jpeg.exif.data(), jpeg.exif.size());
     FITAG* exif = nullptr;
     if (FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &exif) && exif &&
         FreeImage_GetTagType(exif) == FIDT_BYTE) {
@@ -433,6 +432,11 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     if (format == FIF_UNKNOWN) return false;
     InputStream stream(source.File());
     StartAtPage(stream, source, page);
+    // The library's own reading of a JPEG's EXIF block follows its offsets out of the block (a
+    // crafted one crashes it), and nothing of it reaches a destination: the library is shown the
+    // segments as of another kind, and the orientation is read here.
+    const JpegExif jpeg = format == FIF_JPEG ? ReadJpegExif(*source.File()) : JpegExif{};
+    for (uint64_t marker : jpeg.markers) stream.Overlay(marker, 0xEF);
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
     // The library's TIFF reader hands over a page whose strips could not be read as if it had
@@ -474,7 +478,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
     rgb24_ = kBlueGreenRed && IsColourOf(bitmap_.get(), 24);
-    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, png));
+    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, jpeg, png));
     width_ = width;
     height_ = height;
     return true;

@@ -184,6 +184,12 @@ TEST_F(Upright, BrokenExifTurnsNothing) {
         {"value outside the segment", block(0x010F, 2, 100000, 500)},
         {"count that overflows", block(0x010F, 3, 0x80000001, 8)},
         {"cut after the header", Bytes{'I', 'I', 42, 0, 8, 0}},
+        // 26704 entries claimed in a 34-byte block, one of them an EXIF directory at the start
+        // again: the library's own EXIF reader ran off its buffer on this one (found by fuzzing).
+        {"entries far past the segment",
+         Bytes{'I',  'I', 42,  0,   8,   0,   0,   0,   0x50, 0x68, 'o', 't', 'o', 'm', 'e', 't',
+               'r',  'i', 'c', 'I', 'n', 't', 'e', 'r', 'p',  'r',  'e', 't', 'a', 1,   0,   0x69,
+               0x87, 4,   0,   1,   0,   0,   0,   8,   0,    0,    0,   0,   0,   0,   0}},
     };
     const std::string out = dir / "out";
     ASSERT_EQ(Convert({"/s:" + plain, "/d:" + out, "/x:png", "/m:r", "/r:0.5"}),
