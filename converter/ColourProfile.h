@@ -57,6 +57,9 @@ public:
 private:
     void Forget();
     Outcome Build(const uint8_t* profile, size_t size, PixelLayout layout);
+    void PrepareMatrixShaper(void* source, void* srgb);
+    template <size_t kPixelBytes>
+    void ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t count) const;
 
     _cmsContext_struct* context_ = nullptr;
     void* transform_ = nullptr;
@@ -65,6 +68,11 @@ private:
     Outcome outcome_ = Outcome::Refused;
     std::string reason_;
     std::string heard_;  // Little CMS's last error while building
+    // A profile of three curves and a matrix (Display P3, Adobe RGB, most camera profiles) on
+    // 8-bit colour: each sample's share of the linear sRGB colour, and the sRGB encoding of
+    // linear light, in place of Little CMS's general 8-bit path, which is several times slower.
+    std::vector<float> shares_;      // [channel][level][red, green, blue], channel R, G, B
+    std::vector<uint8_t> encoding_;  // of kEncodingSteps + 1 steps of linear light
 };
 
 }  // namespace kv::converter
