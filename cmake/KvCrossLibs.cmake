@@ -1,4 +1,4 @@
-# Windows: FreeImage and its codec libraries, built by scripts/cross-libs.sh from Debian's source
+# Windows: FreeImage and its codec libraries, and Little CMS, built by scripts/cross-libs.sh from Debian's source
 # packages the first time a tree of that architecture is configured on this machine (and again
 # only when a package version or the recipe changes). They are kept in a cache outside the build
 # tree, one folder per architecture, so that a fresh clone does not build them again. Gives the
@@ -30,10 +30,10 @@ endif()
 set(prefix ${KV_CROSS_LIBS_DIR}/prefix)
 add_library(kv_freeimage INTERFACE)
 target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
-# Static FreeImage: no import declarations, plain C calling convention. Ours takes its pixel
+# Static FreeImage (and Little CMS): no import declarations, plain C calling convention. Ours takes its pixel
 # memory from the program (cmake/cross-libs/freeimage-bitmap-memory.patch).
 target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB KV_FREEIMAGE_BITMAP_MEMORY)
 target_link_libraries(kv_freeimage INTERFACE
   ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
-  ${prefix}/lib/libjpeg.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+  ${prefix}/lib/libjpeg.a ${prefix}/lib/liblcms2.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
 set(KV_CROSS_LICENCES_DIR ${prefix}/licences CACHE INTERNAL "Licence texts of the cross-built libraries")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -180,7 +181,7 @@ void BatchConverter::StartQueue(std::ostream& out) {
     const int threads = threadCount > 0 ? threadCount : ThreadsFromEnvironment();
     workers_.clear();
     for (int i = 0; i < threads; ++i) workers_.push_back(std::make_unique<Worker>());
-    queue_ = std::make_unique<PageQueue>(out, threads);
+    queue_ = std::make_unique<PageQueue>(out, errorOutput ? *errorOutput : std::cerr, threads);
 }
 
 void BatchConverter::StopQueue() {
@@ -252,9 +253,14 @@ void BatchConverter::SubmitPage(const std::shared_ptr<const SourceFile>& source,
         queue_->SubmitDone(std::move(progress), "File already exits.\n");
         return;
     }
-    queue_->Submit(std::move(progress), target, [this, source, page, target](int worker) {
-        return ConvertPage(*workers_[size_t(worker)], source.get(), page, target);
-    });
+    // How a line on standard error names the page.
+    std::string label =
+        pageCount == 1 ? sourceFile : Format("%s, page %d", sourceFile.c_str(), page);
+    queue_->Submit(std::move(progress), target,
+                   [this, source, page, target, label = std::move(label)](int worker) {
+                       return ConvertPage(*workers_[size_t(worker)], source.get(), page, target,
+                                          label);
+                   });
 }
 
 // A source listed by this walk and not yet converted is never replaced by a destination; a file
@@ -278,13 +284,16 @@ bool BatchConverter::IsPendingSource(const std::string& target, size_t index) {
 }
 
 PageOutcome BatchConverter::ConvertPage(Worker& worker, const SourceFile* source, int page,
-                                        const std::string& target) const {
+                                        const std::string& target, const std::string& label) const {
     PageOutcome outcome;
     {
         const PageArena::Scope arena(worker.arena);
         const PageMessages messages;
         outcome.result = ConvertLoaded(worker, source, page, target, outcome);
-        if (!outcome.file) outcome.result = WithReason(outcome.result, messages.Reason());
+        if (!worker.source.Note().empty()) outcome.notes = NoteLine(label, worker.source.Note());
+        if (!outcome.file && !messages.Reason().empty()) {
+            outcome.notes += NoteLine(label, messages.Reason());
+        }
         // The decoded page goes now, whether the page was converted or failed; a huge page's
         // buffers are not kept for the rest of the batch.
         worker.source.Release();
@@ -305,8 +314,9 @@ std::string BatchConverter::ConvertLoaded(Worker& worker, const SourceFile* sour
         return Format("Destination image size is %d*%d, which is too large.\n", targetWidth,
                       targetHeight);
     }
-    // An unchanged size is saved from the decoded page itself.
-    const bool sameSize = targetWidth == image.Width() && targetHeight == image.Height();
+    // An unchanged size is saved from the decoded page itself, unless it has to be turned.
+    const bool sameSize =
+        targetWidth == image.Width() && targetHeight == image.Height() && image.Upright();
     if (!sameSize && !image.ResampleInto(worker.target, targetWidth, targetHeight)) {
         return "Failed to resize.\n";
     }

@@ -59,6 +59,8 @@ public:
     // The part of the batch this run converts; TakeShardSetting sets it from PIXORAN_SHARD. The
     // walk is the same whatever the shard: a file of another shard is passed by without a line.
     Shard shard;
+    // Where a page's reasons go (why it failed, what was left out of it); null: standard error.
+    std::ostream* errorOutput = nullptr;
 
     bool ParseArguments(int argc, const char* const* argv, std::ostream& out);
     bool ValidateOptions(std::ostream& out) const;
@@ -105,7 +107,7 @@ private:
     void SubmitPage(const std::shared_ptr<const SourceFile>& source, const std::string& sourceFile,
                     int page, int pageCount, size_t index);
     PageOutcome ConvertPage(Worker& worker, const SourceFile* source, int page,
-                            const std::string& target) const;
+                            const std::string& target, const std::string& label) const;
     std::string ConvertLoaded(Worker& worker, const SourceFile* source, int page,
                               const std::string& target, PageOutcome& outcome) const;
 

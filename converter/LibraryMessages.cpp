@@ -88,10 +88,8 @@ void PageMessages::Record(const std::string& line, bool fromTiff) {
     if (outer_) outer_->Record(line, fromTiff);
 }
 
-std::string WithReason(const std::string& failure, const std::string& reason) {
-    const size_t stop = failure.rfind(".\n");
-    if (reason.empty() || stop == std::string::npos) return failure;
-    return failure.substr(0, stop) + " (" + reason + ").\n";
+std::string NoteLine(const std::string& page, const std::string& text) {
+    return "pixoran: " + page + ": " + text + "\n";
 }
 
 }  // namespace kv::converter

@@ -36,8 +36,8 @@ private:
     std::string tiffError_;
 };
 
-// A page's failure line with the library's reason inside it: "Failed to load.\n" and the
-// reason "Not a JPEG file" give "Failed to load (Not a JPEG file).\n". Unchanged without one.
-std::string WithReason(const std::string& failure, const std::string& reason);
+// One line for standard error about a page: "pixoran: photos\a.jpg: Not a JPEG file\n", the
+// page named as the program names it in its progress lines.
+std::string NoteLine(const std::string& page, const std::string& text);
 
 }  // namespace kv::converter

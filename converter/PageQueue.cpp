@@ -10,8 +10,8 @@ namespace kv::converter {
 
 // Pages finished ahead of their turn wait only as a file under a temporary name, so the window
 // can run ahead of the workers without holding pixel buffers.
-PageQueue::PageQueue(std::ostream& out, int threads)
-    : out_(out), window_(size_t(std::max(threads, 1)) * 2) {
+PageQueue::PageQueue(std::ostream& out, std::ostream& errors, int threads)
+    : out_(out), errors_(errors), window_(size_t(std::max(threads, 1)) * 2) {
     for (int worker = 0; threads > 1 && worker < threads; ++worker) {
         threads_.emplace_back([this, worker] { RunWorker(worker); });
     }
@@ -98,6 +98,7 @@ void PageQueue::Finish(Slot& slot) {
     }
     outcome.file.reset();
     Print(out_, "%s", outcome.result.c_str());
+    if (!outcome.notes.empty()) Print(errors_, "%s", outcome.notes.c_str());
 }
 
 void PageQueue::Run(Slot& slot, int worker) {
@@ -106,7 +107,7 @@ void PageQueue::Run(Slot& slot, int worker) {
         slot.outcome = slot.work(worker);
     } catch (const std::exception&) {
         // Out of memory outside the pixel buffers, which fail by their result.
-        slot.outcome = {"Failed to load.\n", nullptr, {}};
+        slot.outcome = {"Failed to load.\n", {}, nullptr, {}};
     }
     slot.outcome.target = std::move(target);
     slot.work = nullptr;  // lets go of the source file as soon as the page is read

@@ -18,6 +18,9 @@ namespace kv::converter {
 // waiting under its temporary name to replace the destination.
 struct PageOutcome {
     std::string result;
+    // Lines for standard error (why the page failed, what was left out of it), shown after its
+    // result line; standard output keeps only the program's own lines.
+    std::string notes;
     std::unique_ptr<PendingFile> file;
     std::string target;
 };
@@ -31,7 +34,7 @@ public:
     // The worker's number picks its reusable buffers: 0 to threads - 1.
     using Work = std::function<PageOutcome(int worker)>;
 
-    PageQueue(std::ostream& out, int threads);
+    PageQueue(std::ostream& out, std::ostream& errors, int threads);
     ~PageQueue();
     PageQueue(const PageQueue&) = delete;
     PageQueue& operator=(const PageQueue&) = delete;
@@ -62,6 +65,7 @@ private:
     static void Run(Slot& slot, int worker);
 
     std::ostream& out_;
+    std::ostream& errors_;
     const size_t window_;
     std::deque<std::shared_ptr<Slot>> slots_;  // submitted, not yet printed; this thread only
 

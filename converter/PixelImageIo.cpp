@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "converter/ColourProfile.h"
 #include "converter/ImageHeader.h"
 #include "converter/ImageLibrary.h"
 #include "converter/LibraryMessages.h"
@@ -244,6 +245,151 @@ void ConvertRow(FIBITMAP* bitmap, bool light, int32_t y, uint32_t* out, int32_t 
     }
 }
 
+// The library's TIFF reader takes YCbCr and CIE Lab pages through libtiff's RGBA interface,
+// which has already carried out the flips of the page's Orientation tag, and of the values 5 to 8
+// the flips of 1 to 4 they are taken for; what is left to do is a transposition.
+uint32_t TiffOrientationLeft(uint32_t orientation, uint32_t photometric) {
+    constexpr uint32_t kYCbCr = 6;
+    constexpr uint32_t kCieLab = 8;  // then ICC Lab (9) and ITU Lab (10)
+    constexpr uint32_t kItuLab = 10;
+    if (photometric != kYCbCr && (photometric < kCieLab || photometric > kItuLab)) {
+        return orientation;
+    }
+    static const uint32_t kLeft[9] = {1, 1, 1, 1, 1, 5, 7, 5, 7};
+    return orientation <= 8 ? kLeft[orientation] : 1;
+}
+
+// How the page stands, from the metadata of its format: a JPEG's APP1 block and a PNG's eXIf
+// chunk as read here, the TIFF page's own tag, the EXIF block that the library keeps as it was
+// (WebP's EXIF chunk, where the library reads WebP).
+uint32_t PageOrientation(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const SourceFile& source,
+                         int page, const JpegExif& jpeg, const PngMetadata& png) {
+    if (source.IsTiff()) {
+        const TiffChain& chain = source.Chain();
+        const uint32_t directory = chain.directories[size_t(page)];
+        return TiffOrientationLeft(ReadTiffOrientation(*source.File(), chain.bigEndian, directory),
+                                   ReadTiffPhotometric(*source.File(), chain.bigEndian, directory));
+    }
+    if (format == FIF_PNG) return ExifOrientation(png.exif.data(), png.exif.size());
+    if (format == FIF_JPEG) return ExifOrientation(jpeg.exif.data(), jpeg.exif.size());
+    FITAG* exif = nullptr;
+    if (FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &exif) && exif &&
+        FreeImage_GetTagType(exif) == FIDT_BYTE) {
+        return ExifOrientation(static_cast<const uint8_t*>(FreeImage_GetTagValue(exif)),
+                               FreeImage_GetTagLength(exif));
+    }
+    return 1;
+}
+
+// A page whose profile is for ink was made colour by the library's own rule, which knows no
+// profile; it is read again as ink, for the profile to make the colours.
+void ReadInkIfProfiled(Bitmap& bitmap, FREE_IMAGE_FORMAT format, FreeImageIO& io,
+                       InputStream& stream) {
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(bitmap.get());
+    if (SpaceOfProfile(static_cast<const uint8_t*>(icc->data), icc->size) != ProfileSpace::Cmyk ||
+        (icc->flags & FIICC_COLOR_IS_CMYK) || (format != FIF_JPEG && format != FIF_TIFF) ||
+        !stream.Seek(0, SEEK_SET)) {
+        return;
+    }
+    const PageMessages messages;
+    Bitmap ink(
+        FreeImage_LoadFromHandle(format, &io, &stream, format == FIF_JPEG ? JPEG_CMYK : TIFF_CMYK));
+    if (ink && !messages.TiffFailed() && IsColourOf(ink.get(), 32) &&
+        (FreeImage_GetICCProfile(ink.get())->flags & FIICC_COLOR_IS_CMYK) &&
+        FreeImage_GetWidth(ink.get()) == FreeImage_GetWidth(bitmap.get()) &&
+        FreeImage_GetHeight(ink.get()) == FreeImage_GetHeight(bitmap.get())) {
+        bitmap = std::move(ink);
+    }
+}
+
+// The palette's colours through the profile: a grey page's levels by a grey profile, any other
+// palette as colours.
+bool ConvertPalette(FIBITMAP* bitmap, ColourConverter& colour, const uint8_t* profile,
+                    size_t size) {
+    RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const unsigned count = FreeImage_GetColorsUsed(bitmap);
+    if (!palette || count == 0) return false;
+    if (SpaceOfProfile(profile, size) != ProfileSpace::Gray) {
+        const auto outcome = colour.Prepare(profile, size, PixelLayout::Bgra8);
+        if (outcome == ColourConverter::Outcome::Convert) colour.Apply(palette, palette, count);
+        return outcome != ColourConverter::Outcome::Refused;
+    }
+    const auto outcome = colour.Prepare(profile, size, PixelLayout::Gray8);
+    if (outcome != ColourConverter::Outcome::Convert)
+        return outcome != ColourConverter::Outcome::Refused;
+    std::vector<uint8_t> levels(count);
+    std::vector<uint8_t> colours(size_t(count) * 3);
+    for (unsigned i = 0; i < count; ++i) levels[i] = palette[i].rgbGreen;
+    colour.Apply(levels.data(), colours.data(), count);
+    for (unsigned i = 0; i < count; ++i) {
+        palette[i].rgbBlue = colours[3 * i];
+        palette[i].rgbGreen = colours[3 * i + 1];
+        palette[i].rgbRed = colours[3 * i + 2];
+    }
+    return true;
+}
+
+bool IsInk(FIBITMAP* bitmap) {
+    return (FreeImage_GetICCProfile(bitmap)->flags & FIICC_COLOR_IS_CMYK) != 0;
+}
+
+// The page's own layout as the profile converts it, in place; false for layouts it does not.
+bool LayoutOf(FIBITMAP* bitmap, PixelLayout& layout) {
+    switch (FreeImage_GetImageType(bitmap)) {
+        case FIT_RGB16:
+            layout = PixelLayout::Rgb16;
+            return true;
+        case FIT_RGBA16:
+            layout = IsInk(bitmap) ? PixelLayout::Cmyk16 : PixelLayout::Rgba16;
+            return true;
+        case FIT_BITMAP:
+            break;
+        default:
+            return false;
+    }
+    if (!kBlueGreenRed) return false;
+    if (IsColourOf(bitmap, 24)) {
+        layout = PixelLayout::Bgr8;
+        return true;
+    }
+    if (IsColourOf(bitmap, 32)) {
+        layout = IsInk(bitmap) ? PixelLayout::Cmyk8 : PixelLayout::Bgra8;
+        return true;
+    }
+    return false;
+}
+
+// The page in sRGB, by the profile it carries, converted in place row by row before anything
+// reads it. A page without a profile, or with one that is sRGB already, is left as it is. `note`
+// says why a profile was ignored.
+void ConvertToSrgb(FIBITMAP* bitmap, const std::vector<uint8_t>& pngProfile,
+                   ColourConverter& colour, std::string& note) {
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(bitmap);
+    const bool own = icc && icc->data && icc->size > 0;
+    if (!own && pngProfile.empty()) return;
+    const auto* profile = own ? static_cast<const uint8_t*>(icc->data) : pngProfile.data();
+    const size_t size = own ? icc->size : pngProfile.size();
+    PixelLayout layout = PixelLayout::Bgr8;
+    bool known = true;
+    if (FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) <= 8) {
+        known = ConvertPalette(bitmap, colour, profile, size);
+    } else if (!LayoutOf(bitmap, layout)) {
+        note = "ICC profile ignored: pixels of a kind it is not applied to";
+        return;
+    } else {
+        const auto outcome = colour.Prepare(profile, size, layout);
+        known = outcome != ColourConverter::Outcome::Refused;
+        if (outcome == ColourConverter::Outcome::Convert) {
+            const unsigned width = FreeImage_GetWidth(bitmap);
+            for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
+                BYTE* line = FreeImage_GetScanLine(bitmap, int(y));
+                colour.Apply(line, line, width);
+            }
+        }
+    }
+    if (!known) note = colour.Reason();
+}
+
 int SaveFlags(FREE_IMAGE_FORMAT format) {
     // This library's TIFF writer defaults to LZW; destination TIFF files are PackBits.
     return format == FIF_TIFF ? TIFF_PACKBITS : 0;
@@ -286,20 +432,53 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     if (format == FIF_UNKNOWN) return false;
     InputStream stream(source.File());
     StartAtPage(stream, source, page);
+    // The library's own reading of a JPEG's EXIF block follows its offsets out of the block (a
+    // crafted one crashes it), and nothing of it reaches a destination: the library is shown the
+    // segments as of another kind, and the orientation is read here.
+    const JpegExif jpeg = format == FIF_JPEG ? ReadJpegExif(*source.File()) : JpegExif{};
+    for (uint64_t marker : jpeg.markers) stream.Overlay(marker, 0xEF);
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
     // The library's TIFF reader hands over a page whose strips could not be read as if it had
     // been read; such a page fails to load.
     const PageMessages messages;
-    Bitmap colour = ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
+    // Ink with a profile is read as ink, for the profile to make its colours: read otherwise, the
+    // library makes colour of it by a rule of its own and drops the profile.
+    const bool ink = source.IsTiff() && IsTiffProfiledInk(*source.File(), source.Chain().bigEndian,
+                                                          source.Chain().directories[size_t(page)]);
+    Bitmap colour =
+        ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, ink ? TIFF_CMYK : 0)));
     if (!colour || messages.TiffFailed()) return false;
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;
+    note_.clear();
+    // The library reads neither a PNG's eXIf chunk nor (for a slip in its call to libpng) its
+    // iCCP chunk: both are read here.
+    const PngMetadata png = format == FIF_PNG ? ReadPngMetadata(*source.File()) : PngMetadata{};
+    std::vector<uint8_t> pngProfile;
+    if (!png.iccp.empty() && !InflatePngProfile(png.iccp, pngProfile)) {
+        note_ = "ICC profile ignored: its iCCP chunk does not inflate";
+    }
+    if (FreeImage_GetICCProfile(colour.get())->size > 0 || !pngProfile.empty()) {
+        ReadInkIfProfiled(colour, format, io, stream);
+        ConvertToSrgb(colour.get(), pngProfile, colour_, note_);
+        // Ink whose profile could not be used is made colour by the library's own rule after all.
+        if (IsInk(colour.get()) && !note_.empty()) {
+            if (!stream.Seek(0, SEEK_SET)) return false;
+            colour = ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, 0)));
+            if (!colour || messages.TiffFailed() ||
+                int64_t(FreeImage_GetWidth(colour.get())) != width ||
+                int64_t(FreeImage_GetHeight(colour.get())) != height) {
+                return false;
+            }
+        }
+    }
     bitmap_ = std::move(colour);
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
     rgb24_ = kBlueGreenRed && IsColourOf(bitmap_.get(), 24);
+    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, jpeg, png));
     width_ = width;
     height_ = height;
     return true;
@@ -307,7 +486,9 @@ bool SourceImage::Load(const SourceFile& source, int page) {
 
 void SourceImage::Release() {
     bitmap_.reset();
+    note_.clear();
     rgb24_ = false;
+    turn_ = {};
     width_ = 0;
     height_ = 0;
     rowsCount_ = 0;
@@ -338,6 +519,10 @@ const uint8_t* SourceImage::Row24(int32_t y) {
 // A reduction whose every destination row lands on decoded rows already read is written over
 // the decoded page itself, so the page and its destination are not held side by side.
 bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight) {
+    if (!turn_.IsNone()) {
+        return bitmap_ &&
+               ResampleTurned(*this, width_, height_, turn_, target, newWidth, newHeight);
+    }
     const bool resized = newWidth != width_ || newHeight != height_;
     if (bitmap_ && resized && newWidth > 0 && newHeight > 0) {
         const size_t pitch = FreeImage_GetPitch(bitmap_.get());
@@ -355,6 +540,9 @@ bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHe
 // A 24-bit picture is written from the decoded rows themselves; other layouts are packed into
 // the scratch image first.
 bool SourceImage::SaveTo(PendingFile& file, const std::string& path, RgbImage& scratch) {
+    if (!turn_.IsNone()) {
+        return ResampleInto(scratch, Width(), Height()) && scratch.SaveTo(file, path);
+    }
     if (bitmap_ && IsColourOf(bitmap_.get(), 24)) {
         return SaveRgbRows(FreeImage_GetBits(bitmap_.get()), FreeImage_GetPitch(bitmap_.get()),
                            width_, height_, file, path);

@@ -3,31 +3,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kv::converter {
 
 namespace {
 
-// One destination column's (or row's) block of source columns (rows); count is 0 where the
-// block is empty.
-struct Span {
-    int32_t first;
-    int32_t count;
-};
-
-std::vector<Span> BlockSpans(int32_t sourceSize, int32_t targetSize) {
-    // The bounds must come out exactly as trunc(i * step) in double precision: a different
-    // rounding moves pixels between blocks.
-    const double step = static_cast<double>(sourceSize) / targetSize;
-    std::vector<Span> spans(static_cast<size_t>(targetSize));
-    for (int32_t i = 0; i < targetSize; ++i) {
-        const auto first = static_cast<int32_t>(i * step);
-        const auto last = std::min(static_cast<int32_t>((i + 1) * step), sourceSize);
-        spans[static_cast<size_t>(i)] = {first, std::max(last - first, 0)};
-    }
-    return spans;
-}
+using Span = BlockSpan;
 
 std::vector<int32_t> DistinctCounts(const std::vector<Span>& spans) {
     std::vector<int32_t> counts;
@@ -96,13 +79,13 @@ inline uint32_t Divide(uint32_t sum, uint64_t reciprocal) {
 
 class BoxResampler {
 public:
-    BoxResampler(RowSource& source, int32_t width, int32_t height, int32_t newWidth,
-                 int32_t newHeight)
+    BoxResampler(RowSource& source, int32_t width, int32_t height, std::vector<Span> columns,
+                 std::vector<Span> rows)
         : source_(source),
           width_(width),
-          columns_(BlockSpans(width, newWidth)),
-          rows_(BlockSpans(height, newHeight)),
-          reduces_(newWidth <= width && newHeight <= height) {}
+          columns_(std::move(columns)),
+          rows_(std::move(rows)),
+          reduces_(int64_t(columns_.size()) <= width && int64_t(rows_.size()) <= height) {}
 
     void Run(RowTarget& target) {
         const int32_t largestRows = LargestCount(rows_);
@@ -149,7 +132,7 @@ private:
     // A row whose block is empty: every pixel is the source word at its block's corner.
     void CopyCorners(int32_t sourceRow, uint32_t* target) const {
         const uint32_t* row = SourceRow(sourceRow);
-        for (const Span& column : columns_) *target++ = row[column.first];
+        for (const Span& column : columns_) *target++ = row[column.corner];
     }
 
     // Enlarging both ways: every block is empty (a whole word copied) or one pixel (its
@@ -229,7 +212,7 @@ private:
         const size_t stride = static_cast<size_t>(pixelBytes_);
         for (const Span& column : columns_) {
             if (column.count == 0) {
-                *target++ = SourceRow(row.first)[column.first];
+                *target++ = SourceRow(row.corner)[column.corner];
                 continue;
             }
             const uint16_t* block = columnSums_.data() + size_t(column.first) * stride;
@@ -243,7 +226,7 @@ private:
         const size_t stride = static_cast<size_t>(pixelBytes_);
         for (const Span& column : columns_) {
             if (column.count == 0) {
-                *target++ = SourceRow(row.first)[column.first];
+                *target++ = SourceRow(row.corner)[column.corner];
                 continue;
             }
             const uint16_t* block = columnSums_.data() + size_t(column.first) * stride;
@@ -264,7 +247,7 @@ private:
     void AverageWideRow(const Span& row, uint32_t* target) const {
         for (const Span& column : columns_) {
             if (column.count == 0) {
-                *target++ = SourceRow(row.first)[column.first];
+                *target++ = SourceRow(row.corner)[column.corner];
                 continue;
             }
             uint64_t blue = 0, green = 0, red = 0;
@@ -300,9 +283,28 @@ private:
 
 }  // namespace
 
+std::vector<BlockSpan> BlockSpans(int32_t sourceSize, int32_t targetSize) {
+    // The bounds must come out exactly as trunc(i * step) in double precision: a different
+    // rounding moves pixels between blocks.
+    const double step = static_cast<double>(sourceSize) / targetSize;
+    std::vector<Span> spans(static_cast<size_t>(targetSize));
+    for (int32_t i = 0; i < targetSize; ++i) {
+        const auto first = static_cast<int32_t>(i * step);
+        const auto last = std::min(static_cast<int32_t>((i + 1) * step), sourceSize);
+        spans[static_cast<size_t>(i)] = {first, std::max(last - first, 0), first};
+    }
+    return spans;
+}
+
 void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
                  int32_t newWidth, int32_t newHeight) {
-    BoxResampler(source, width, height, newWidth, newHeight).Run(target);
+    ResampleBox(source, width, height, target, BlockSpans(width, newWidth),
+                BlockSpans(height, newHeight));
+}
+
+void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
+                 std::vector<BlockSpan> columns, std::vector<BlockSpan> rows) {
+    BoxResampler(source, width, height, std::move(columns), std::move(rows)).Run(target);
 }
 
 bool WritesBehindReading(int32_t height, size_t sourcePitch, int32_t newHeight,

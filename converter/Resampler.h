@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kv::converter {
 
@@ -70,6 +71,22 @@ private:
 
 void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
                  int32_t newWidth, int32_t newHeight);
+
+// One destination column's (or row's) block of source columns (rows); count is 0 where the
+// block is empty. Where the block is empty in the other direction, the destination pixel copies
+// the source pixel at `corner`: the block's first pixel, or its last one when the axis is read
+// from the other end. An empty block has `first` at its corner.
+struct BlockSpan {
+    int32_t first;
+    int32_t count;
+    int32_t corner;
+};
+// Block i covers trunc(i * step) .. trunc((i + 1) * step) - 1, step = sourceSize / targetSize.
+std::vector<BlockSpan> BlockSpans(int32_t sourceSize, int32_t targetSize);
+// The same average over blocks the caller lays out (one a destination column, one a row): each
+// list's `first` never decreases and its blocks lie inside the source.
+void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
+                 std::vector<BlockSpan> columns, std::vector<BlockSpan> rows);
 // Whether a destination of newHeight rows, each written (by Done) at targetPitch bytes a row from
 // the start of the source's own rows (sourcePitch bytes each, height of them), only ever covers
 // source rows that the resampler has finished reading: the destination can then take the

@@ -121,9 +121,11 @@ InputStream::~InputStream() {
 }
 
 void InputStream::Overlay(uint64_t at, const unsigned char (&bytes)[4]) {
-    overlaid_ = true;
-    overlayAt_ = at;
-    std::memcpy(overlay_, bytes, sizeof overlay_);
+    for (uint64_t i = 0; i < 4; ++i) Overlay(at + i, bytes[i]);
+}
+
+void InputStream::Overlay(uint64_t at, unsigned char byte) {
+    overlay_.emplace_back(at, byte);
     bufferLength_ = 0;
 }
 
@@ -135,12 +137,9 @@ bool InputStream::Fill() {
         platform::kFileOk) {
         bufferLength_ = 0;
     }
-    if (overlaid_) {
-        for (uint64_t i = 0; i < 4; ++i) {
-            const uint64_t at = overlayAt_ + i;
-            if (at >= bufferStart_ && at < bufferStart_ + bufferLength_) {
-                buffer_[size_t(at - bufferStart_)] = overlay_[i];
-            }
+    for (const auto& [at, byte] : overlay_) {
+        if (at >= bufferStart_ && at < bufferStart_ + bufferLength_) {
+            buffer_[size_t(at - bufferStart_)] = byte;
         }
     }
     return bufferLength_ > 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/FileSystem.h"
@@ -26,6 +27,8 @@ public:
     int64_t Tell() const { return int64_t(position_); }
     // The four bytes at `at` read as `bytes`: the TIFF chain then starts at another directory.
     void Overlay(uint64_t at, const unsigned char (&bytes)[4]);
+    // The byte at `at` read as `byte`.
+    void Overlay(uint64_t at, unsigned char byte);
 
 private:
     bool Fill();
@@ -36,9 +39,7 @@ private:
     std::vector<unsigned char> buffer_;
     uint64_t bufferStart_ = 0;
     size_t bufferLength_ = 0;
-    bool overlaid_ = false;
-    uint64_t overlayAt_ = 0;
-    unsigned char overlay_[4] = {};
+    std::vector<std::pair<uint64_t, unsigned char>> overlay_;  // offset, byte read there
 };
 
 // A new file written through a buffer. The first failed write spoils it for good: Finish then

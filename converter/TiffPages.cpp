@@ -56,6 +56,7 @@ constexpr size_t kMaxPages = 65535;
 constexpr uint32_t kImageWidth = 256;
 constexpr uint32_t kImageLength = 257;
 constexpr uint32_t kPhotometric = 262;
+constexpr uint32_t kOrientation = 274;
 constexpr uint32_t kLogL = 32844;
 constexpr uint32_t kLogLuv = 32845;
 constexpr uint32_t kShort = 3;
@@ -78,7 +79,17 @@ struct WantedTag {
     uint32_t tag;
     uint32_t* value;
     bool found;
+    bool oneShort = false;  // only one SHORT will do
+    bool present = false;   // the entry is there, whatever its value
 };
+
+bool ReadOneShort(TiffReader& reader, uint64_t entry, uint32_t& value) {
+    uint32_t type = 0;
+    uint32_t count = 0;
+    return entry + 12 <= 0xFFFFFFFF && reader.ReadUInt16(uint32_t(entry + 2), type) &&
+           type == kShort && reader.ReadUInt32(uint32_t(entry + 4), count) && count == 1 &&
+           reader.ReadUInt16(uint32_t(entry + 8), value);
+}
 
 bool ReadTiffTags(const File& file, bool bigEndian, uint32_t directory, WantedTag* wanted,
                   size_t wantedCount) {
@@ -91,8 +102,10 @@ bool ReadTiffTags(const File& file, bool bigEndian, uint32_t directory, WantedTa
         uint32_t tag = 0;
         if (entry > 0xFFFFFFFF || !reader.ReadUInt16(uint32_t(entry), tag)) return false;
         for (size_t k = 0; k < wantedCount; ++k) {
-            if (tag == wanted[k].tag)
-                wanted[k].found = ReadEntryValue(reader, entry, *wanted[k].value);
+            if (tag != wanted[k].tag) continue;
+            wanted[k].present = true;
+            wanted[k].found = wanted[k].oneShort ? ReadOneShort(reader, entry, *wanted[k].value)
+                                                 : ReadEntryValue(reader, entry, *wanted[k].value);
         }
     }
     return true;
@@ -108,10 +121,32 @@ bool ReadTiffSize(const File& file, bool bigEndian, uint32_t directory, uint32_t
 }
 
 bool IsTiffLogLuv(const File& file, bool bigEndian, uint32_t directory) {
+    const uint32_t photometric = ReadTiffPhotometric(file, bigEndian, directory);
+    return photometric == kLogL || photometric == kLogLuv;
+}
+
+uint32_t ReadTiffPhotometric(const File& file, bool bigEndian, uint32_t directory) {
     uint32_t photometric = 0;
     WantedTag wanted[] = {{kPhotometric, &photometric, false}};
-    return ReadTiffTags(file, bigEndian, directory, wanted, 1) && wanted[0].found &&
-           (photometric == kLogL || photometric == kLogLuv);
+    return ReadTiffTags(file, bigEndian, directory, wanted, 1) && wanted[0].found ? photometric
+                                                                                  : kNoPhotometric;
+}
+
+bool IsTiffProfiledInk(const File& file, bool bigEndian, uint32_t directory) {
+    constexpr uint32_t kSeparated = 5;
+    constexpr uint32_t kIccProfile = 34675;
+    uint32_t photometric = 0;
+    uint32_t profile = 0;
+    WantedTag wanted[] = {{kPhotometric, &photometric, false}, {kIccProfile, &profile, false}};
+    return ReadTiffTags(file, bigEndian, directory, wanted, 2) && wanted[0].found &&
+           photometric == kSeparated && wanted[1].present;
+}
+
+uint32_t ReadTiffOrientation(const File& file, bool bigEndian, uint32_t directory) {
+    uint32_t orientation = 0;
+    WantedTag wanted[] = {{kOrientation, &orientation, false, true}};
+    const bool found = ReadTiffTags(file, bigEndian, directory, wanted, 1) && wanted[0].found;
+    return found && orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
 bool ReadTiffChain(const File& file, TiffChain& chain) {

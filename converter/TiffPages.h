@@ -29,4 +29,15 @@ bool ReadTiffSize(const File& file, bool bigEndian, uint32_t directory, uint32_t
 // encodings), whose samples are light in absolute units rather than colour values.
 bool IsTiffLogLuv(const File& file, bool bigEndian, uint32_t directory);
 
+// The photometric interpretation of the directory at the given offset; kNoPhotometric without one.
+inline constexpr uint32_t kNoPhotometric = 0xFFFFFFFF;
+uint32_t ReadTiffPhotometric(const File& file, bool bigEndian, uint32_t directory);
+
+// True when the directory at the given offset holds ink (CMYK) and an ICC profile for it.
+bool IsTiffProfiledInk(const File& file, bool bigEndian, uint32_t directory);
+
+// The Orientation of the directory at the given offset, 1 to 8; 1 when the tag is missing or is
+// not one SHORT of 1 to 8.
+uint32_t ReadTiffOrientation(const File& file, bool bigEndian, uint32_t directory);
+
 }  // namespace kv::converter

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         // Started before the arguments are read, also when only the usage text is written.
         ImageLibrarySession imageLibrary;
         if (converter.ParseArguments(argc, argv, std::cout)) {
-            if (converter.TakeShardSetting(std::cout)) {
+            if (converter.TakeShardSetting(std::cerr)) {
                 converter.Run(std::cout);
             } else {
                 status = kBadSettingStatus;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the codec libraries and FreeImage for Windows (32- or 64-bit) from Debian's source
-# packages, as static libraries, into <dir>/prefix. Called by CMake when a Windows tree is
+# Builds the codec libraries, FreeImage and Little CMS for Windows (32- or 64-bit) from Debian's
+# source packages, as static libraries, into <dir>/prefix. Called by CMake when a Windows tree is
 # configured.
 #
 #   cross-libs.sh <dir> <toolchain file> <mingw triple>
@@ -105,6 +105,15 @@ build_freeimage() {
   cp "$src/license-fi.txt" "$prefix/licences/FreeImage.txt"
 }
 
+build_lcms2() {
+  local src=$1 build=$2
+  cmake_cross "$recipes/lcms2" "$build" -DLCMS2_SOURCE_DIR="$src"
+  cmake --build "$build" -j "$jobs"
+  cp "$build/liblcms2.a" "$prefix/lib/"
+  cp "$src/include/lcms2.h" "$prefix/include/"
+  cp "$src/COPYING" "$prefix/licences/lcms2.txt"
+}
+
 # <spec> <builder> ["<packages it links>"] ["<recipe files>"]: builds one package unless its
 # stamp is current.
 package() {
@@ -139,3 +148,4 @@ package libpng1.6/bookworm build_libpng
 package tiff/bookworm build_tiff libjpeg-turbo
 package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff" \
   "$recipes/freeimage-left-out-formats.patch $recipes/freeimage-bitmap-memory.patch $recipes/freeimage/CMakeLists.txt"
+package lcms2 build_lcms2 "" "$recipes/lcms2/CMakeLists.txt"

@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   # native build
-  g++ cmake make ninja-build pkg-config libfreeimage-dev libtiff-dev googletest libbenchmark-dev
-  openjdk-17-jdk-headless clang
+  g++ cmake make ninja-build pkg-config libfreeimage-dev libtiff-dev liblcms2-dev googletest
+  libbenchmark-dev openjdk-17-jdk-headless clang
   # win32 cross build, and the codec libraries built for it from Debian's source packages
   g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm zip unzip
   # the win64 twin: the same cross build for x86_64
@@ -17,6 +17,9 @@ packages=(
   cups printer-driver-cups-pdf libcups2:i386
   # independent readers used by tests and the demo
   imagemagick libmagickcore-6.q16-6-extra libwmf-bin poppler-utils libtiff-tools
+  # orientation tags and colour profiles of the converter's tests: exiftool writes the tags,
+  # jpgicc and tificc convert to sRGB, the profiles come from colord and icc-profiles-free
+  libimage-exiftool-perl liblcms2-utils colord-data icc-profiles-free
 )
 
 fail() { echo "install-deps: $*" >&2; exit 1; }

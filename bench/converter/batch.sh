@@ -6,6 +6,9 @@
 # and one per core; and djpeg writing each picture to /dev/null, the floor as first measured),
 # timed side by side by hyperfine in one run, then the peak memory of each by
 # /usr/bin/time -v. A row whose command fails is still timed and reported, with its exit status.
+# Beside the untagged photos, pixoran converts the same 20 photos tagged with orientation 6
+# (turned as they are reduced) and with a Display P3 profile (converted to sRGB), both tagged by
+# exiftool without encoding the pictures again.
 # Usage: bench/converter/batch.sh [build-dir]   (default build/conv-release, a Release build)
 # Needs hyperfine, graphicsmagick, libvips-tools, libjpeg-dev and time; it names what is missing
 # and stops. BEFORE=<another pixoran> adds its two all-cores rows, to compare builds.
@@ -25,6 +28,7 @@ need() {
     command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
     [ -f /usr/include/jpeglib.h ] || missing+=(libjpeg-dev)
     command -v djpeg >/dev/null || missing+=(libjpeg-turbo-progs)
+    command -v exiftool >/dev/null || missing+=(libimage-exiftool-perl)
     [ -x /usr/bin/time ] || missing+=(time)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "missing: apt-get install ${missing[*]}" >&2
@@ -34,7 +38,8 @@ need() {
 
 build_pixoran() {
     cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF >/dev/null
-    cmake --build "$build" --target pixoran converter_decode_floor -j2 >/dev/null
+    cmake --build "$build" --target pixoran converter_decode_floor converter_display_p3 -j2 \
+        >/dev/null
 }
 
 . "$repo/bench/converter/photos.sh"
@@ -43,19 +48,36 @@ build_pixoran() {
 # Output folders are emptied before every timed run, so each tool writes all 20 files.
 prepare='rm -rf '"$work"'/out && mkdir -p '"$work"'/out/pix '"$work"'/out/im '"$work"'/out/gm '"$work"'/out/vips'
 
+# The same photos tagged: <folder> <exiftool assignment>.
+tag_photos() {
+    local dir=$1 assignment=$2
+    [ -f "$dir/photo19.jpg" ] && return
+    mkdir -p "$dir"
+    cp "$work/photos"/*.jpg "$dir/"
+    exiftool -q -overwrite_original "$assignment" "$dir"/*.jpg
+}
+
 main() {
     need
     build_pixoran
     make_photos "$work/photos"
+    "$build/bin/converter_display_p3" "$work/DisplayP3.icc"
+    tag_photos "$work/photos-turned" -Orientation#=6
+    tag_photos "$work/photos-p3" "-icc_profile<=$work/DisplayP3.icc"
     local pixoran=$build/bin/pixoran floor=$build/bin/converter_decode_floor photos=$work/photos
+    local turned=$work/photos-turned p3=$work/photos-p3
     local out=$work/out
     local -a names commands
     # The floor: every exact converter decodes each photo whole, whatever size it makes.
     names=("decode floor 1 core" "decode floor all cores" "djpeg 1 core" "djpeg all cores"
-           "pixoran 1 thread 50%" "pixoran all cores 50%" "ImageMagick 50%" "GraphicsMagick 50%"
-           "vipsthumbnail 50%"
-           "pixoran 1 thread h150" "pixoran all cores h150" "ImageMagick h150"
-           "GraphicsMagick h150" "vipsthumbnail h150")
+           "pixoran 1 thread 50%" "pixoran all cores 50%"
+           "pixoran turned 1 thread 50%" "pixoran turned all cores 50%"
+           "pixoran P3 1 thread 50%" "pixoran P3 all cores 50%"
+           "ImageMagick 50%" "GraphicsMagick 50%" "vipsthumbnail 50%"
+           "pixoran 1 thread h150" "pixoran all cores h150"
+           "pixoran turned 1 thread h150" "pixoran turned all cores h150"
+           "pixoran P3 1 thread h150" "pixoran P3 all cores h150"
+           "ImageMagick h150" "GraphicsMagick h150" "vipsthumbnail h150")
     commands=(
         "$floor $photos/*.jpg"
         "ls $photos/*.jpg | xargs -P $(nproc) -n 1 $floor"
@@ -63,11 +85,19 @@ main() {
         "ls $photos/*.jpg | xargs -P $(nproc) -n 1 djpeg -outfile /dev/null"
         "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
         "$pixoran /s:$photos /d:$out/pix /m:r /r:0.5 /o"
+        "PIXORAN_THREADS=1 $pixoran /s:$turned /d:$out/pix /m:r /r:0.5 /o"
+        "$pixoran /s:$turned /d:$out/pix /m:r /r:0.5 /o"
+        "PIXORAN_THREADS=1 $pixoran /s:$p3 /d:$out/pix /m:r /r:0.5 /o"
+        "$pixoran /s:$p3 /d:$out/pix /m:r /r:0.5 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize 50% -quality 75 $photos/*.jpg"
         "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize 50% -quality 75 *.jpg"
         "vipsthumbnail --size 2000x1500 -o '$out/vips/%s.jpg[Q=75]' $photos/*.jpg"
         "PIXORAN_THREADS=1 $pixoran /s:$photos /d:$out/pix /m:hr /h:150 /o"
         "$pixoran /s:$photos /d:$out/pix /m:hr /h:150 /o"
+        "PIXORAN_THREADS=1 $pixoran /s:$turned /d:$out/pix /m:hr /h:150 /o"
+        "$pixoran /s:$turned /d:$out/pix /m:hr /h:150 /o"
+        "PIXORAN_THREADS=1 $pixoran /s:$p3 /d:$out/pix /m:hr /h:150 /o"
+        "$pixoran /s:$p3 /d:$out/pix /m:hr /h:150 /o"
         "mogrify-im6.q16 -path $out/im -filter box -resize x150 -quality 75 $photos/*.jpg"
         "cd $photos && gm mogrify -output-directory $out/gm -filter box -resize x150 -quality 75 *.jpg"
         "vipsthumbnail --size x150 -o '$out/vips/%s.jpg[Q=75]' $photos/*.jpg"

@@ -28,7 +28,8 @@ protected:
         return path;
     }
 
-    // Runs a batch on the converter made from the switches; returns what it wrote.
+    // Runs a batch on the converter made from the switches; returns what it wrote on standard
+    // output, and keeps what it wrote on standard error in `errors`.
     std::string Convert(const std::vector<std::string>& switches, int threads = 0,
                         Shard shard = {}) {
         std::vector<const char*> argv = {"pixoran"};
@@ -37,7 +38,10 @@ protected:
         converter.threadCount = threads;
         converter.shard = shard;
         std::ostringstream out;
+        std::ostringstream errorLines;
+        converter.errorOutput = &errorLines;
         if (converter.ParseArguments(int(argv.size()), argv.data(), out)) converter.Run(out);
+        errors = errorLines.str();
         return out.str();
     }
 
@@ -52,6 +56,7 @@ protected:
 
     ImageLibrarySession library;
     TempDir dir;
+    std::string errors;
 };
 
 }  // namespace kv::converter::test

@@ -171,26 +171,31 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
     const std::string src = dir / "src";
     const std::string out = dir / "out";
     const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
-    // The codec's reason is part of the line; a file with no bytes gives the library none.
-    EXPECT_NE(output.find(Line(src + "/b_lying.jpg", out + "/b_lying.png",
-                               "Failed to load (Not a JPEG file: starts with 0x89 0x50).\n")),
-              std::string::npos)
-        << output;
-    EXPECT_NE(output.find(Line(src + "/c_truncated.png", out + "/c_truncated.png",
-                               "Failed to load (Read error: invalid or corrupted PNG file).\n")),
-              std::string::npos)
-        << output;
-    EXPECT_NE(output.find(Line(src + "/e_empty.bmp", out + "/e_empty.png", "Failed to load.\n")),
-              std::string::npos)
-        << output;
-    EXPECT_NE(
-        output.find(Line(src + "/f_overrun.ico", out + "/f_overrun.png", "Failed to load.\n")),
-        std::string::npos)
-        << output;
-    EXPECT_NE(
-        output.find(Line(src + "/g_overrun.pcx", out + "/g_overrun.png", "Failed to load.\n")),
-        std::string::npos)
-        << output;
+    // Standard output has the program's own lines only; the codec's reason is on standard error,
+    // one line a page (a file with no bytes, or one refused before decoding, gives none).
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case failures[] = {
+        {"b_lying.jpg", "Not a JPEG file: starts with 0x89 0x50"},
+        {"c_truncated.png", "Read error: invalid or corrupted PNG file"},
+        {"e_empty.bmp", nullptr},
+        {"f_overrun.ico", nullptr},
+        {"g_overrun.pcx", nullptr},
+    };
+    std::string expectedErrors;
+    for (const Case& failure : failures) {
+        const std::string name = failure.name;
+        EXPECT_NE(
+            output.find(Line(src + "/" + name, out + "/" + name.substr(0, name.find('.')) + ".png",
+                             "Failed to load.\n")),
+            std::string::npos)
+            << output;
+        if (failure.reason)
+            expectedErrors += "pixoran: " + src + "/" + name + ": " + failure.reason + "\n";
+    }
+    EXPECT_EQ(errors, expectedErrors);
     for (const std::string good : {"a_good.png", "h_good.pcx"}) {
         const std::string name = good.substr(0, good.find('.'));
         EXPECT_NE(output.find(Line(src + "/" + good, out + "/" + name + ".png", "Success.\n")),
@@ -271,6 +276,9 @@ TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
         {"colour.png", "-depth 8 -type TrueColor", 3, "/m:r /r:0.5", 0.75},
         {"alpha.png", "-depth 8 -alpha set -channel A -evaluate set 50% +channel", 4, "/m:n", 3},
         {"deep.png", "-depth 16", 6, "/m:r /r:0.5", 0.75},
+        // Turned as it is reduced, or as it is copied: the page is not turned whole first.
+        {"turned.png", "-depth 8 -type TrueColor", 3, "/m:r /r:0.5", 0.75},
+        {"turned.png", "-depth 8 -type TrueColor", 3, "/m:n", 3},
     };
     constexpr int64_t kPixels = 2000 * 1000;
     constexpr int64_t kCodecSlack = 1 << 20;  // the codecs' own line and compression buffers
@@ -278,6 +286,9 @@ TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
         const std::string source =
             Make(std::string("src/") + test.name,
                  std::string("-size 2000x1000 gradient:red-blue ") + test.recipe);
+        if (std::string(test.name) == "turned.png") {
+            RunCommand("exiftool -q -overwrite_original -n -Orientation=6 " + Quoted(source));
+        }
         std::vector<std::string> switches = {"/s:" + source, "/d:" + (dir / "out"), "/x:png", "/o"};
         std::istringstream words(test.switches);
         for (std::string word; words >> word;) switches.push_back(word);
@@ -292,8 +303,8 @@ TEST_F(EndToEnd, APageIsNeverCopiedWhole) {
 #endif
 
 // The libraries never write to the terminal: libtiff's warnings and its unknown tags (dozens a
-// page on files ImageMagick writes) are dropped, and a real error is the reason in the page's
-// failure line.
+// page on files ImageMagick writes) are dropped, and a real error is the page's one line on
+// standard error.
 TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
     const std::string pages = Make("src/pages.tif", "-size 64x64 xc:red xc:lime xc:blue");
     // One 4 x 4 grey strip whose offset (5000) lies past the end of the file.
@@ -313,9 +324,10 @@ TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
     test::WriteFile(dir / "src/no_strip.tif", noStrip);
     const std::string src = dir / "src";
     const std::string out = dir / "out";
-    const std::string errors = dir / "stderr.txt";
-    const std::string output = RunCommand(std::string(PIXORAN_PATH) + " /s:" + Quoted(src) +
-                                          " /d:" + Quoted(out) + " /x:png /nr 2>" + Quoted(errors));
+    const std::string errorFile = dir / "stderr.txt";
+    const std::string output =
+        RunCommand("{ " + std::string(PIXORAN_PATH) + " /s:" + Quoted(src) + " /d:" + Quoted(out) +
+                   " /x:png /nr 2>" + Quoted(errorFile) + "; }");
     for (int page = 0; page < 3; ++page) {
         const std::string name = "/pages0" + std::to_string(page) + ".png";
         EXPECT_NE(output.find("Converting page " + std::to_string(page) + " of " + pages + " to " +
@@ -323,13 +335,15 @@ TEST_F(EndToEnd, TheLibrariesSpeakOnlyThroughAFailedPagesLine) {
                   std::string::npos)
             << output;
     }
-    EXPECT_NE(output.find(Line(src + "/no_strip.tif", out + "/no_strip.png",
-                               "Failed to load (TIFFReadEncodedStrip: Read error at scanline "
-                               "4294967295; got 0 bytes, expected 16).\n")),
+    EXPECT_NE(output.find(Line(src + "/no_strip.tif", out + "/no_strip.png", "Failed to load.\n")),
               std::string::npos)
         << output;
     EXPECT_FALSE(std::filesystem::exists(out + "/no_strip.png"));
-    EXPECT_EQ(std::filesystem::file_size(errors), 0u) << RunCommand("head " + Quoted(errors));
+    // Standard error holds the one failure's reason, and nothing from the pages that converted.
+    EXPECT_EQ(RunCommand("cat " + Quoted(errorFile)),
+              "pixoran: " + src +
+                  "/no_strip.tif: TIFFReadEncodedStrip: Read error at scanline "
+                  "4294967295; got 0 bytes, expected 16\n");
 }
 
 // Deep and floating-point pages come out as ImageMagick (and, for TIFF, libtiff's tiff2rgba) read

@@ -123,8 +123,8 @@ TEST_F(Hardening, FailedInPlaceSaveKeepsTheSource) {
     LimitWritesForTesting(4096);
     const std::string output = Convert({"/s:" + tiff, "/d:" + (dir / "src"), "/x:tif", "/o"});
     LimitWritesForTesting(-1);
-    EXPECT_EQ(output,
-              Line(tiff, tiff, "Failed to save to " + tiff + " (Error writing TIFF header).\n"));
+    EXPECT_EQ(output, Line(tiff, tiff, "Failed to save to " + tiff + ".\n"));
+    EXPECT_EQ(errors, "pixoran: " + tiff + ": Error writing TIFF header\n");
     EXPECT_EQ(Checksums(dir / "src"), before);
     // Converting a file onto itself is allowed and works.
     EXPECT_EQ(Convert({"/s:" + tiff, "/d:" + (dir / "src"), "/x:tif", "/o"}),

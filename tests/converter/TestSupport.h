@@ -61,6 +61,14 @@ inline void WriteFile(const std::string& path, const std::vector<unsigned char>&
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// A JPEG file's bytes with one more segment (marker 0xFFE0 + n, then `payload`) put in front of
+// its other segments, right after the start of image.
+inline std::string WithJpegSegment(const std::string& jpeg, int app, const std::string& payload) {
+    const size_t length = payload.size() + 2;
+    std::string header = {char(0xFF), char(0xE0 + app), char(length >> 8), char(length & 0xFF)};
+    return jpeg.substr(0, 2) + header + payload + jpeg.substr(2);
+}
+
 inline std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }

@@ -19,11 +19,11 @@ cases=0
 if [ -n "$runner" ]; then
   sep='\'
   path() { local p="$work/$1"; echo "Z:${p//\//\\}"; }
-  run() { "$runner" "$program" "$@" 2>/dev/null | tr -d '\r'; }
+  run() { "$runner" "$program" "$@" 2>"$work/stderr" | tr -d '\r'; }
 else
   sep=/
   path() { echo "$work/$1"; }
-  run() { "$program" "$@" 2>/dev/null; }
+  run() { "$program" "$@" 2>"$work/stderr"; }
 fi
 
 make_image() {  # <file under the work folder> <ImageMagick recipe...>
@@ -74,6 +74,21 @@ for field in "Image Width: 32 Image Length: 24" "Bits/Sample: 8" "Samples/Pixel:
   same "tiffinfo $field" "$(grep -c "$field" <<<"$tiffinfo")" 1
 done
 
+same "no reasons when every page converts" "$(cat "$work/stderr")" ""
+
+# Photos stand as their orientation tag says (6: turned a quarter clockwise), whichever the carrier.
+for carrier in jpg png tif; do
+  make_image "upright/photo6.$carrier" -size 40x20 gradient:red-blue
+  if [ $carrier = tif ]; then tiffset -s 274 6 "$work/upright/photo6.$carrier"; else
+    exiftool -q -q -overwrite_original -n -Orientation=6 "$work/upright/photo6.$carrier"; fi
+  expect "upright $carrier" exact "$(line "upright/photo6.$carrier" "out/photo6_$carrier.png" Success.)" \
+    -- "/s:$(path "upright/photo6.$carrier")" "/d:$(path out)" /x:png "/suf:_$carrier" /m:wr /w:10
+  same "upright $carrier size" "$(identify "out/photo6_$carrier.png")" "PNG 10x20 8 srgb;"
+  # The stored top (red) is now on the right, the stored bottom (blue) on the left.
+  same "upright $carrier sides" \
+    "$(identify-im6.q16 -format '%[fx:p{0,10}.b>0.5] %[fx:p{9,10}.r>0.5]' "$work/out/photo6_$carrier.png")" "1 1"
+done
+
 # A three-page TIFF: one file per page, pages in order, each page its own picture.
 make_image tiff/doc.tif -size 20x10 xc:red xc:lime xc:blue -depth 8 -type TrueColor
 expect "three pages" exact "$(for p in 0 1 2; do page $p tiff/doc.tif "pages/p_doc0$p.png" Success.; done)" \
@@ -97,20 +112,22 @@ printf 'hi' >"$work/walk/README"
 printf 'hi' >"$work/walk/notes.txt"
 w=walk
 s=$sep
-# The codec's reason is part of a failure line; an empty file gives the library none.
-not_jpeg="Not a JPEG file: starts with 0x89 0x50"
-bad_png="Read error: invalid or corrupted PNG file"
+# Standard output has the program's own lines only; the codec's reason is one line on standard
+# error, naming the file as the progress line does (an empty file gives the library none).
+reasons="pixoran: $(path "walk${s}c_lying.jpg"): Not a JPEG file: starts with 0x89 0x50
+pixoran: $(path "walk${s}d_truncated.png"): Read error: invalid or corrupted PNG file"
 expect "walk" set "$(enumerating walk; enumerating "walk${s}sub"
   line "walk${s}a.png" "walkout${s}a.bmp" Success.
   line "walk${s}sub${s}b.png" "walkout${s}b.bmp" Success.
-  line "walk${s}c_lying.jpg" "walkout${s}c_lying.bmp" "Failed to load ($not_jpeg)."
-  line "walk${s}d_truncated.png" "walkout${s}d_truncated.bmp" "Failed to load ($bad_png)."
+  line "walk${s}c_lying.jpg" "walkout${s}c_lying.bmp" "Failed to load."
+  line "walk${s}d_truncated.png" "walkout${s}d_truncated.bmp" "Failed to load."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.bmp" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:bmp
+same "walk reasons" "$(tr -d '\r' <"$work/stderr" | sort)" "$(sort <<<"$reasons")"
 expect "walk /nr" set "$(enumerating walk
   line "walk${s}a.png" "walkout${s}a.png" Success.
-  line "walk${s}c_lying.jpg" "walkout${s}c_lying.png" "Failed to load ($not_jpeg)."
-  line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load ($bad_png)."
+  line "walk${s}c_lying.jpg" "walkout${s}c_lying.png" "Failed to load."
+  line "walk${s}d_truncated.png" "walkout${s}d_truncated.png" "Failed to load."
   line "walk${s}f_empty.bmp" "walkout${s}f_empty.png" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path walkout)" /x:png /nr
 # PIXORAN_SHARD: each shard walks the whole tree and converts its own files only. The shards of 3
@@ -126,8 +143,8 @@ shard2() {  # <destination folder>
   enumerating walk; enumerating "walk${s}sub"
   line "walk${s}a.png" "$1${s}a.bmp" Success.
   line "walk${s}sub${s}b.png" "$1${s}b.bmp" Success.
-  line "walk${s}c_lying.jpg" "$1${s}c_lying.bmp" "Failed to load ($not_jpeg)."
-  line "walk${s}d_truncated.png" "$1${s}d_truncated.bmp" "Failed to load ($bad_png)."
+  line "walk${s}c_lying.jpg" "$1${s}c_lying.bmp" "Failed to load."
+  line "walk${s}d_truncated.png" "$1${s}d_truncated.bmp" "Failed to load."
 }
 PIXORAN_SHARD=2/3 expect "shard 2 of 3" set "$(shard2 shardout)" -- \
   "/s:$(path $w)" "/d:$(path shardout)" /x:bmp
@@ -141,19 +158,22 @@ same "the shards' files" "$(cd "$work/shardout" && echo *)" "a.bmp b.bmp"
 PIXORAN_SHARD="" expect "empty shard setting" set "$(enumerating walk; enumerating "walk${s}sub"
   line "walk${s}a.png" "slurmout${s}a.bmp" "File already exits."
   line "walk${s}sub${s}b.png" "slurmout${s}b.bmp" "File already exits."
-  line "walk${s}c_lying.jpg" "slurmout${s}c_lying.bmp" "Failed to load ($not_jpeg)."
-  line "walk${s}d_truncated.png" "slurmout${s}d_truncated.bmp" "Failed to load ($bad_png)."
+  line "walk${s}c_lying.jpg" "slurmout${s}c_lying.bmp" "Failed to load."
+  line "walk${s}d_truncated.png" "slurmout${s}d_truncated.bmp" "Failed to load."
   line "walk${s}f_empty.bmp" "slurmout${s}f_empty.bmp" "Failed to load.")" \
   -- "/s:$(path $w)" "/d:$(path slurmout)" /x:bmp
-# A setting that is no shard stops the run before it starts: one line, status 2, nothing written.
+# A setting that is no shard stops the run before it starts: one line on standard error, nothing on
+# standard output, status 2, nothing written.
 not_shard="is not a shard: expected i/n (0 <= i < n <= 65535), slurm or k8s/n."
 no_count="the number of shards must be 1 to 65535."
 while IFS='|' read -r setting message; do
   cases=$((cases + 1))
-  actual=$(PIXORAN_SHARD=$setting run "/s:$(path $w)" "/d:$(path badout)" /x:bmp)
+  output=$(PIXORAN_SHARD=$setting run "/s:$(path $w)" "/d:$(path badout)" /x:bmp)
   status=$?
+  actual=$(tr -d '\r' <"$work/stderr")
   expected="PIXORAN_SHARD=$setting$message"
-  if [ "$actual" != "$expected" ] || [ $status != 2 ] || [ -n "$(ls -A "$work/badout")" ]; then
+  if [ "$actual" != "$expected" ] || [ -n "$output" ] || [ $status != 2 ] ||
+    [ -n "$(ls -A "$work/badout")" ]; then
     failures=$((failures + 1))
     printf 'FAIL shard setting %s: status %s, %s\n  expected %s\n' "$setting" "$status" "$actual" \
       "$expected"

@@ -34,6 +34,61 @@ convert-im6.q16 -size 5x3 xc:red xc:blue "tif:-" >"$seeds/images/two-pages.body"
 { printf '\004'; cat "$seeds/images/two-pages.body"; } >"$seeds/images/tif-two-pages"
 rm "$seeds/images/two-pages.body"
 
+# Orientation tags and colour profiles, sound and broken: EXIF whose directory lies outside its
+# segment, an orientation of the wrong type or count, ICC profiles cut short, claiming 4 GB or
+# with every tag outside, CMYK with an RGB profile; PNG eXIf and iCCP chunks.
+segment() {  # <marker byte, hex> <payload file>: the segment's bytes
+    local length=$(($(stat -c %s "$2") + 2))
+    printf "\\xff\\x$1\\x$(printf %02x $((length >> 8)))\\x$(printf %02x $((length & 255)))"
+    cat "$2"
+}
+with_segment() {  # <seed name> <marker> <payload file>: a JPEG seed with the segment in front
+    { printf '\001'; head -c 2 "$seeds/base.jpg"; segment "$2" "$3"; tail -c +3 "$seeds/base.jpg"; } \
+        >"$seeds/images/$1"
+}
+exif() {  # <directory offset, 4 bytes LE escaped> <one 12-byte entry, escaped>: an APP1 payload
+    printf "Exif\\0\\0II*\\0$1\\x01\\0$2\\0\\0\\0\\0" >"$seeds/payload"
+}
+icc() {  # <profile file>: an APP2 payload holding it as one chunk
+    { printf 'ICC_PROFILE\0\001\001'; cat "$1"; } >"$seeds/payload"
+}
+if [ ! -f "$seeds/images/jpg-icc-outside" ]; then
+    convert-im6.q16 -size 9x7 plasma:fractal "$seeds/base.jpg"
+    exif '\x60\xea\0\0' '\x12\x01\x03\0\x01\0\0\0\x06\0\0\0'
+    with_segment jpg-exif-outside e1 "$seeds/payload"
+    exif '\x08\0\0\0' '\x12\x01\x04\0\x01\0\0\0\x06\0\0\0'
+    with_segment jpg-exif-long e1 "$seeds/payload"
+    exif '\x08\0\0\0' '\x12\x01\x03\0\x02\0\0\0\x06\0\0\0'
+    with_segment jpg-exif-count e1 "$seeds/payload"
+    exif '\x08\0\0\0' '\x69\x87\x04\0\x01\0\0\0\x08\0\0\0'
+    with_segment jpg-exif-loop e1 "$seeds/payload"
+    adobe=/usr/share/color/icc/colord/AdobeRGB1998.icc
+    icc "$adobe"
+    with_segment jpg-icc e2 "$seeds/payload"
+    head -c 300 "$adobe" >"$seeds/profile" && icc "$seeds/profile"
+    with_segment jpg-icc-truncated e2 "$seeds/payload"
+    { printf '\xff\xff\xff\xf0'; tail -c +5 "$adobe"; } >"$seeds/profile" && icc "$seeds/profile"
+    with_segment jpg-icc-4gb e2 "$seeds/payload"
+    cp "$adobe" "$seeds/profile"
+    tags=$(od -An -tu1 -j131 -N1 "$adobe")
+    for tag in $(seq 0 $((tags - 1))); do
+        printf '\x7f\x7f\x7f\x7f' | dd of="$seeds/profile" bs=1 seek=$((136 + 12 * tag)) \
+            conv=notrunc status=none
+    done
+    icc "$seeds/profile"
+    with_segment jpg-icc-outside e2 "$seeds/payload"
+    { printf '\001'; convert-im6.q16 -size 9x7 plasma:fractal -colorspace CMYK jpg:-; } \
+        >"$seeds/images/jpg-cmyk"
+    cp "$seeds/images/jpg-cmyk" "$seeds/cmyk.jpg"
+    tail -c +2 "$seeds/cmyk.jpg" >"$seeds/cmyk-body.jpg"
+    exiftool -q -q -overwrite_original "-icc_profile<=$adobe" "$seeds/cmyk-body.jpg"
+    { printf '\001'; cat "$seeds/cmyk-body.jpg"; } >"$seeds/images/jpg-cmyk-rgb-profile"
+    convert-im6.q16 -size 9x7 plasma:fractal -profile "$adobe" "$seeds/tagged.png"
+    exiftool -q -q -overwrite_original -n -Orientation=6 "$seeds/tagged.png"
+    { printf '\000'; cat "$seeds/tagged.png"; } >"$seeds/images/png-exif-iccp"
+    rm -f "$seeds"/payload "$seeds"/profile "$seeds"/*.jpg "$seeds"/*.png
+fi
+
 # Images may legitimately ask for the pixel budget (2^29 pixels, 2 GB a copy) on this 64-bit
 # build; more than that is a fault.
 for target in $targets; do

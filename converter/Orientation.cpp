@@ -1,0 +1,240 @@
+#include "converter/Orientation.h"
+
+#include <cstring>
+
+#include "converter/PixelImage.h"
+
+namespace kv::converter {
+
+namespace {
+
+constexpr uint32_t kOrientationTag = 0x0112;
+constexpr uint32_t kShortType = 3;
+
+// Bounds-checked numbers of a TIFF structure held in memory.
+class ExifReader {
+public:
+    ExifReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool ReadHeader(uint64_t& firstDirectory) {
+        if (size_ < 8) return false;
+        if (data_[0] == 'I' && data_[1] == 'I') {
+            bigEndian_ = false;
+        } else if (data_[0] == 'M' && data_[1] == 'M') {
+            bigEndian_ = true;
+        } else {
+            return false;
+        }
+        uint32_t magic = 0;
+        uint32_t offset = 0;
+        if (!Read(2, 2, magic) || magic != 42 || !Read(4, 4, offset)) return false;
+        firstDirectory = offset;
+        return true;
+    }
+
+    bool Read(uint64_t offset, size_t bytes, uint32_t& value) const {
+        if (offset > size_ || size_ - offset < bytes) return false;
+        value = 0;
+        for (size_t i = 0; i < bytes; ++i) {
+            const size_t index = bigEndian_ ? i : bytes - 1 - i;
+            value = (value << 8) | data_[offset + index];
+        }
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    bool bigEndian_ = false;
+};
+
+uint32_t Sound(uint32_t orientation) {
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+// The spans of a reversed axis, in the stored frame: stored block j is upright block
+// targetSize - 1 - j read from the other end, and its corner is the upright block's first pixel.
+std::vector<BlockSpan> ReversedSpans(int32_t sourceSize, int32_t targetSize) {
+    std::vector<BlockSpan> upright = BlockSpans(sourceSize, targetSize);
+    std::vector<BlockSpan> spans(upright.size());
+    for (size_t j = 0; j < spans.size(); ++j) {
+        const BlockSpan& block = upright[upright.size() - 1 - j];
+        const int32_t corner = sourceSize - 1 - block.first;
+        spans[j] = {block.count > 0 ? sourceSize - block.first - block.count : corner, block.count,
+                    corner};
+    }
+    return spans;
+}
+
+std::vector<BlockSpan> SpansOf(int32_t sourceSize, int32_t targetSize, bool reversed) {
+    return reversed ? ReversedSpans(sourceSize, targetSize) : BlockSpans(sourceSize, targetSize);
+}
+
+}  // namespace
+
+Turn TurnOf(uint32_t orientation) {
+    switch (orientation) {
+        case 2:
+            return {false, true, false};
+        case 3:
+            return {false, true, true};
+        case 4:
+            return {false, false, true};
+        case 5:
+            return {true, true, true};
+        case 6:
+            return {true, true, false};
+        case 7:
+            return {true, false, false};
+        case 8:
+            return {true, false, true};
+        default:
+            return {};
+    }
+}
+
+uint32_t ExifOrientation(const uint8_t* data, size_t size) {
+    static const uint8_t kExifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
+    if (!data) return 1;
+    if (size >= sizeof kExifMark && std::memcmp(data, kExifMark, sizeof kExifMark) == 0) {
+        data += sizeof kExifMark;
+        size -= sizeof kExifMark;
+    }
+    ExifReader reader(data, size);
+    uint64_t directory = 0;
+    uint32_t count = 0;
+    if (!reader.ReadHeader(directory) || !reader.Read(directory, 2, count)) return 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t entry = directory + 2 + 12 * uint64_t{i};
+        uint32_t tag = 0;
+        if (!reader.Read(entry, 2, tag)) return 1;
+        if (tag != kOrientationTag) continue;
+        uint32_t type = 0;
+        uint32_t values = 0;
+        uint32_t value = 0;
+        if (!reader.Read(entry + 2, 2, type) || !reader.Read(entry + 4, 4, values) ||
+            type != kShortType || values != 1 || !reader.Read(entry + 8, 2, value)) {
+            return 1;
+        }
+        return Sound(value);
+    }
+    return 1;
+}
+
+JpegExif ReadJpegExif(const File& file) {
+    // Segments before the picture data; a file with more is not a camera's.
+    constexpr int kMaxSegments = 256;
+    JpegExif found;
+    uint8_t head[10];
+    size_t got = 0;
+    if (file.ReadAt(0, head, 2, &got) != platform::kFileOk || got != 2 || head[0] != 0xFF ||
+        head[1] != 0xD8) {
+        return found;
+    }
+    uint64_t offset = 2;
+    for (int segment = 0; segment < kMaxSegments; ++segment) {
+        if (file.ReadAt(offset, head, 10, &got) != platform::kFileOk || got < 4 ||
+            head[0] != 0xFF) {
+            break;
+        }
+        const uint8_t marker = head[1];
+        const uint32_t length = uint32_t(head[2]) << 8 | head[3];
+        // Start of scan, end of image, or a marker without a length: the header is over.
+        if (marker == 0xDA || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD8) || length < 2) {
+            break;
+        }
+        if (marker == 0xE1 && got == 10 && length >= 8 &&
+            std::memcmp(head + 4, "Exif\0\0", 6) == 0) {
+            found.markers.push_back(offset + 1);
+            if (found.exif.empty()) {
+                found.exif.resize(length - 8);
+                if (file.ReadAt(offset + 10, found.exif.data(), found.exif.size(), &got) !=
+                        platform::kFileOk ||
+                    got != found.exif.size()) {
+                    found.exif.clear();
+                }
+            }
+        }
+        offset += 2 + uint64_t{length};
+    }
+    return found;
+}
+
+PngMetadata ReadPngMetadata(const File& file) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // An EXIF block of a photo is a few kilobytes, a compressed profile rarely more than a few
+    // hundred.
+    constexpr uint32_t kMaxChunk = 16 << 20;
+    PngMetadata metadata;
+    uint8_t head[8];
+    size_t got = 0;
+    if (file.ReadAt(0, head, 8, &got) != platform::kFileOk || got != 8 ||
+        std::memcmp(head, kSignature, 8) != 0) {
+        return metadata;
+    }
+    for (uint64_t offset = 8;;) {
+        if (file.ReadAt(offset, head, 8, &got) != platform::kFileOk || got != 8) break;
+        const uint32_t length =
+            uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+        const char* type = reinterpret_cast<const char*>(head + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+        std::vector<uint8_t>* wanted = std::memcmp(type, "eXIf", 4) == 0   ? &metadata.exif
+                                       : std::memcmp(type, "iCCP", 4) == 0 ? &metadata.iccp
+                                                                           : nullptr;
+        if (wanted && wanted->empty() && length <= kMaxChunk) {
+            wanted->resize(length);
+            if (file.ReadAt(offset + 8, wanted->data(), length, &got) != platform::kFileOk ||
+                got != length) {
+                wanted->clear();
+            }
+        }
+        offset += 12 + uint64_t{length};
+    }
+    return metadata;
+}
+
+TurningTarget::TurningTarget(RgbImage& target, Turn turn, int32_t storedWidth)
+    : target_(target), turn_(turn), row_(size_t(storedWidth)) {
+    // The padding at the end of each row is written once here: the rows themselves are filled
+    // pixel by pixel, in any order.
+    const size_t used = size_t(target.Width()) * 3;
+    for (int32_t y = 0; y < target.Height(); ++y) {
+        std::memset(target.Bits() + size_t(y) * target.Pitch() + used, 0, target.Pitch() - used);
+    }
+}
+
+void TurningTarget::Done(int32_t y) {
+    const int32_t width = target_.Width();
+    const int32_t height = target_.Height();
+    const int32_t count = int32_t(row_.size());
+    uint8_t* bits = target_.Bits();
+    const size_t pitch = target_.Pitch();
+    for (int32_t j = 0; j < count; ++j) {
+        int32_t column = turn_.transposed ? y : j;
+        int32_t row = turn_.transposed ? j : y;
+        if (turn_.transposed ? turn_.reverseRows : turn_.reverseColumns)
+            column = width - 1 - column;
+        if (turn_.transposed ? turn_.reverseColumns : turn_.reverseRows) row = height - 1 - row;
+        uint8_t* pixel = bits + size_t(row) * pitch + size_t(column) * 3;
+        const uint32_t word = row_[size_t(j)];
+        pixel[0] = uint8_t(word);
+        pixel[1] = uint8_t(word >> 8);
+        pixel[2] = uint8_t(word >> 16);
+    }
+}
+
+bool ResampleTurned(RowSource& source, int32_t width, int32_t height, Turn turn, RgbImage& target,
+                    int32_t newWidth, int32_t newHeight) {
+    if (newWidth <= 0 || newHeight <= 0 || width <= 0 || height <= 0) return false;
+    if (!target.Allocate(newWidth, newHeight)) return false;
+    // The reduction in the stored frame: a transposed turn makes the upright height of the
+    // stored columns and the upright width of the stored rows.
+    const int32_t storedWidth = turn.transposed ? newHeight : newWidth;
+    const int32_t storedHeight = turn.transposed ? newWidth : newHeight;
+    TurningTarget turned(target, turn, storedWidth);
+    ResampleBox(source, width, height, turned, SpansOf(width, storedWidth, turn.reverseColumns),
+                SpansOf(height, storedHeight, turn.reverseRows));
+    return true;
+}
+
+}  // namespace kv::converter
