@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BatchFixture.h"
+#include "DisplayP3Profile.h"
 
 // Pages with an ICC profile come out in sRGB: checked against Little CMS's own jpgicc and tificc,
 // patch by patch of a colour chart, after the same reduction.
@@ -31,19 +32,9 @@ constexpr int kPatches = 8;
 
 class Colour : public test::BatchFixture {
 protected:
-    // Display P3 as phones tag their photos: the P3 primaries at D65 with the sRGB curve. No
-    // Debian package ships it, so it is made here by Little CMS.
     std::string DisplayP3() {
         const std::string path = dir / "DisplayP3.icc";
-        cmsCIExyY white = {0.3127, 0.3290, 1.0};
-        cmsCIExyYTRIPLE primaries = {{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
-        const cmsFloat64Number srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-        cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-        cmsToneCurve* curves[3] = {curve, curve, curve};
-        cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-        cmsSaveProfileToFile(profile, path.c_str());
-        cmsCloseProfile(profile);
-        cmsFreeToneCurve(curve);
+        EXPECT_TRUE(SaveDisplayP3Profile(path.c_str())) << path;
         return path;
     }
 
