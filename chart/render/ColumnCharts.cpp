@@ -1,5 +1,6 @@
 // Column and 3D column renderers.
 #include <algorithm>
+#include <vector>
 
 #include "chart/model/Chart.h"
 #include "chart/render/AxisLayout.h"
@@ -135,11 +136,13 @@ struct Bar3D {
     }
 };
 
-// leaveCovered: a block of no width and no height has its bottom, top and right faces on the same
-// four corners, and the right face, drawn after the other two, covers them: they are left out.
+// leaveCovered: a block of no width has its bottom and top faces on its right face's edges, and
+// its front face is the right face's left edge: of the four only the right face, drawn in the
+// same pen, shows (with many blocks the other three are left out).
 void DrawBlock(Canvas& canvas, const Bar3D& b, Color color, bool leaveCovered = false) {
     const Color dark = DarkColor(color);
-    if (!(leaveCovered && b.x0 == b.x1 && b.y0 == b.y1)) {
+    const bool flat = leaveCovered && b.x0 == b.x1;
+    if (!flat) {
         DrawFace(canvas, dark, {b.x0, b.y0}, {b.x0 + b.d, b.y0 - b.d}, {b.x1 + b.d, b.y0 - b.d},
                  {b.x1, b.y0});
         DrawFace(canvas, dark, {b.x0, b.y1}, {b.x0 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y1 - b.d},
@@ -147,7 +150,7 @@ void DrawBlock(Canvas& canvas, const Bar3D& b, Color color, bool leaveCovered = 
     }
     DrawFace(canvas, dark, {b.x1, b.y1}, {b.x1 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y0 - b.d},
              {b.x1, b.y0});
-    DrawFace(canvas, color, {b.x0, b.y1}, {b.x1, b.y1}, {b.x1, b.y0}, {b.x0, b.y0});
+    if (!flat) DrawFace(canvas, color, {b.x0, b.y1}, {b.x1, b.y1}, {b.x1, b.y0}, {b.x0, b.y0});
 }
 
 void DrawFloor(Canvas& canvas, const AxisFrame& f, std::int32_t d) {
@@ -207,6 +210,59 @@ bool LayoutColumn3D(Column3DChart& chart, Canvas& canvas, char separator, Rect& 
     return !f.plot.IsEmpty();
 }
 
+// Whether block a, drawn before b in the same pass, leaves no pixel that b does not paint again.
+// Blocks stand on one base and go one way, left to right, so only a block of no width can lie
+// within a later one, which then starts where it stands and reaches at least as far from the
+// base. Every edge of a block is level, upright or at 45 degrees, so a shape inside another is
+// inside it pixel for pixel, but for one row: a line of a's lying on the far edge of b's side
+// face (its top line one row above the base, or its end one row short of b's) falls on pixels
+// that b's fill leaves out. Those a are kept.
+bool CoveredBy(const Bar3D& a, const Bar3D& b) {
+    if (a.x0 != a.x1 || b.x0 != a.x0 || a.y0 != b.y0 || a.d != b.d) return false;
+    if (a.y1 == b.y1 || a.y1 == a.y0) return true;
+    if (a.y1 < a.y0) return b.y1 <= a.y1 && a.y0 - a.y1 >= 2;
+    return b.y1 >= a.y1 + 2;
+}
+
+// Of the blocks of one pass, in drawing order, what is drawn: with more bars than the plot has
+// pixels, most blocks are of no width and covered by a later one in the same place (visible
+// false). Of those that show, a block of no width followed in its place by a shorter one of no
+// width keeps only the band above it: the shorter one paints the same shape below its top again.
+struct ShownBlocks {
+    std::vector<bool> visible;
+    std::vector<Bar3D> cut;  // what of each visible block is drawn
+};
+
+ShownBlocks ShowBlocks(const std::vector<Bar3D>& blocks) {
+    ShownBlocks shown{std::vector<bool>(blocks.size(), true), blocks};
+    // Walking back, per way (up or down) of the blocks that start at one place: the tallest
+    // later block, and the next one drawn there.
+    std::int32_t place = 0;
+    Bar3D tallest[2]{}, next[2]{};
+    bool have[2] = {false, false};
+    for (std::size_t i = blocks.size(); i-- > 0;) {
+        const Bar3D& a = blocks[i];
+        if (i + 1 == blocks.size() || a.x0 != place) {
+            place = a.x0;
+            have[0] = have[1] = false;
+        }
+        const int way = a.y1 <= a.y0 ? 0 : 1;
+        if (have[way] && CoveredBy(a, tallest[way])) {
+            shown.visible[i] = false;
+            continue;
+        }
+        const bool shorterNext = way == 0 ? next[way].y1 > a.y1 : next[way].y1 < a.y1;
+        if (have[way] && a.x0 == a.x1 && next[way].x0 == next[way].x1 && shorterNext)
+            shown.cut[i].y0 = next[way].y1;
+        if (!have[way] || (way == 0 ? a.y1 <= tallest[way].y1 : a.y1 >= tallest[way].y1)) {
+            tallest[way] = a;
+        }
+        next[way] = a;
+        have[way] = true;
+    }
+    return shown;
+}
+
 // The bar step, in two passes so that nothing hides what stands in front of it: pass 0 draws
 // the grid lines behind the categories, the blocks below the axis and the floor; pass 1 the
 // category labels and the blocks above the axis, which stand on the floor.
@@ -222,21 +278,18 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
     const BarLayout bars = LayoutBars(f, categories, n, chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
     const std::int32_t gap = Trunc(bars.spacing * unit);
-    // With many bars to a pixel, neighbouring blocks often have the same corners (no width, the
-    // same value): each face of a block is then covered by the same face of the next one, so of a
-    // run of such blocks only the last is drawn; and of the floors drawn after each category below
-    // the axis, all the same shape, only the last. Value texts between them keep every block.
+    // With more bars than pixels, blocks that a later one covers are left out, and of the floors
+    // drawn after each category below the axis, all the same shape, only the last. Value texts
+    // between them keep every block.
     const bool merge = !chart.showValue && bars.bars > kManyShapes;
-    Bar3D pending{};
-    Color pendingColor = 0;
-    bool havePending = false;
-    auto flush = [&] {
-        if (havePending) DrawBlock(canvas, pending, pendingColor, true);
-        havePending = false;
+    struct Placed {
+        Bar3D block;
+        std::int64_t series;
     };
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
+        std::vector<Placed> placed;
         std::int32_t x = f.origin.x;
         bool anyCategory = false;
         ForEachPosition(first, last, 1, [&](std::int32_t k) {
@@ -252,10 +305,7 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
                         std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
                     const Bar3D block{x, right, f.origin.y, end, d};
                     if (merge) {
-                        if (havePending && !(pending == block)) flush();
-                        pending = block;
-                        pendingColor = chart.SeriesColor(s);
-                        havePending = true;
+                        placed.push_back(Placed{block, s});
                     } else {
                         DrawBlock(canvas, block, chart.SeriesColor(s));
                     }
@@ -270,8 +320,17 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
             // (which covers all the others) is drawn.
             if (belowAxis && !merge) DrawFloor(canvas, f, d);
         });
-        flush();
-        if (belowAxis && merge && anyCategory) DrawFloor(canvas, f, d);
+        if (merge) {
+            std::vector<Bar3D> blocks;
+            blocks.reserve(placed.size());
+            for (const Placed& p : placed) blocks.push_back(p.block);
+            const ShownBlocks shown = ShowBlocks(blocks);
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                if (shown.visible[i])
+                    DrawBlock(canvas, shown.cut[i], chart.SeriesColor(placed[i].series), true);
+            }
+            if (belowAxis && anyCategory) DrawFloor(canvas, f, d);
+        }
     }
     chart.pass = 0;
 }

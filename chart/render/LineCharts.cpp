@@ -9,6 +9,7 @@
 #include "chart/render/Clipping.h"
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
+#include "chart/render/Thinning.h"
 
 namespace kv::chart {
 
@@ -61,8 +62,8 @@ void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::i
                  many);
     }
     // One polyline per series: the same lines as moving to the first point and drawing to each
-    // next one, in one call.
-    DrawCutPolyline(canvas, points, PlotClip(f));
+    // next one, in one call; with many positions, thinned to the plot's pixel columns.
+    DrawCutPolyline(canvas, points, PlotClip(f), many);
 }
 
 // An empty series (no value stored: a store series the data never reached) is drawn as the same
@@ -168,7 +169,13 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     }
     // Off a printer links and markers are all in the series colour, so drawing every link in one
     // polyline before the markers gives the same picture in far fewer calls.
-    DrawCutPolyline(canvas, points, style.clip);
+    DrawCutPolyline(canvas, points, style.clip, many);
+    if (many && style.half >= 1) {
+        // Markers outlined in their own colour: which of them is drawn first does not show.
+        for (const Rect& r : MergeMarkers(points, style.half))
+            DrawCutRectangle(canvas, r, style.clip);
+        return;
+    }
     for (const Point& p : points) style.DrawMarker(canvas, p);
 }
 
