@@ -95,8 +95,12 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
     {
         // Only the bars are clipped: the labels below the plot come after the clip is removed.
         ClipScope clip(canvas, area);
-        double x = f.origin.x + spacing * unit;
-        ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
+        // The bars start at the slot of the first category the data has, where its label is
+        // (XToPixel): a forced start of 0 or below leaves the slots up to position 0 empty.
+        const std::int32_t start = std::max(f.first, 1);
+        const std::int32_t offset = start - std::max(f.first, 0);
+        double x = f.origin.x + (offset > 0 ? offset * f.xScale : 0.0) + spacing * unit;
+        ForEachPosition(start, LastX(), 1, [&](std::int32_t k) {
             for (std::int32_t s = 1; s <= n; ++s, x += w) {
                 // A bar narrower than a pixel that no pixel edge crosses is cut to nothing (and
                 // more bars than pixels is the rule for a large table): only its value, when
@@ -172,7 +176,7 @@ struct BarLayout {
                            std::int64_t i) const {
         const std::uint64_t spread =
             static_cast<std::uint64_t>(i) * width / static_cast<std::uint64_t>(bars);
-        return Trunc(f.origin.x + (2.0 * slot - 1) * spacing * unit +
+        return Trunc(f.plot.left + (2.0 * slot - 1) * spacing * unit +
                      std::max<double>(static_cast<double>(spread), 1.0));
     }
 };
@@ -290,7 +294,9 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
         std::vector<Placed> placed;
-        std::int32_t x = f.origin.x;
+        // Bars run from the slot of the first position, the plot's left edge (the origin is the
+        // slot of position 0 when the forced start is below it).
+        std::int32_t x = f.plot.left;
         bool anyCategory = false;
         ForEachPosition(first, last, 1, [&](std::int32_t k) {
             anyCategory = true;
