@@ -294,6 +294,7 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
         std::vector<Placed> placed;
+        if (merge) placed.reserve(static_cast<std::size_t>(bars.bars));
         // Bars run from the slot of the first position, the plot's left edge (the origin is the
         // slot of position 0 when the forced start is below it).
         std::int32_t x = f.plot.left;

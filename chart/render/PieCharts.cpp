@@ -51,8 +51,14 @@ bool ManySectors(std::size_t sectors) {
     return static_cast<std::int64_t>(sectors) > kManyShapes;
 }
 
-void DrawWedge(Canvas& canvas, Point centre, Point from, Point to) {
-    const Point corners[3] = {centre, from, to};
+// The triangle's corners are kept on the ellipse's own pixels: an ellipse leaves out the right
+// and bottom edges of its box, where a boundary point can fall.
+void DrawWedge(Canvas& canvas, const Rect& box, Point centre, Point from, Point to) {
+    auto inside = [&](Point p) {
+        return Point{std::clamp(p.x, box.left, std::max(box.left, box.right - 1)),
+                     std::clamp(p.y, box.top, std::max(box.top, box.bottom - 1))};
+    };
+    const Point corners[3] = {inside(centre), inside(from), inside(to)};
     canvas.Polygon(corners, 3);
 }
 
@@ -94,7 +100,7 @@ void PieChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
             const Point shift =
                 d == 0 ? Point{} : Point{Trunc(std::cos(mid) * d), Trunc(std::sin(mid) * d)};
             if (many && Neighbours(next, previous)) {
-                DrawWedge(canvas, Offset(centre, shift), Offset(next, shift),
+                DrawWedge(canvas, Offset(disc, shift), Offset(centre, shift), Offset(next, shift),
                           Offset(previous, shift));
             } else {
                 canvas.Pie(Offset(disc, shift), Offset(next, shift), Offset(previous, shift));
@@ -226,7 +232,7 @@ void DrawFace(Canvas& canvas, const Rect& box, const Sector3D& s, Point centre, 
     if (s.whole) {
         canvas.Ellipse(box);
     } else if (s.wedge) {
-        DrawWedge(canvas, centre, from, to);
+        DrawWedge(canvas, box, centre, from, to);
     } else {
         canvas.Pie(box, from, to);
     }

@@ -28,9 +28,22 @@ std::vector<Point> ThinToColumns(const Point* points, std::size_t count) {
 }
 
 std::vector<Rect> MergeMarkers(std::vector<Point> centres, std::int32_t half) {
-    std::sort(centres.begin(), centres.end(),
-              [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    centres.erase(std::unique(centres.begin(), centres.end()), centres.end());
+    // By column, then row: sorted as one number each (the points of a scatter usually come in
+    // column order already, which the check spares the sort).
+    auto key = [](Point p) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x) ^ 0x80000000u) << 32 |
+               (static_cast<std::uint32_t>(p.y) ^ 0x80000000u);
+    };
+    std::vector<std::uint64_t> keys(centres.size());
+    for (std::size_t i = 0; i < centres.size(); ++i) keys[i] = key(centres[i]);
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    centres.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        centres[i] = Point{
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i] >> 32) ^ 0x80000000u),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i]) ^ 0x80000000u)};
+    }
     // A marker covers the rows y - half + 1 .. y + half - 1: two in one column leave no row
     // between them while their centres are at most 2 half - 1 apart.
     const std::int64_t reach = 2 * static_cast<std::int64_t>(half) - 1;
