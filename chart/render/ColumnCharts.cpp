@@ -285,7 +285,10 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
     // With more bars than pixels, blocks that a later one covers are left out, and of the floors
     // drawn after each category below the axis, all the same shape, only the last. Value texts
     // between them keep every block.
-    const bool merge = !chart.showValue && bars.bars > kManyShapes;
+    // The blocks of a pass are held until the pass ends: not beyond a table's worth (a forced
+    // range far past the data would make billions), where each block is drawn as it comes.
+    const bool merge =
+        !chart.showValue && bars.bars > kManyShapes && bars.bars <= kManyShapes * kManyShapes / 16;
     struct Placed {
         Bar3D block;
         std::int64_t series;
