@@ -228,43 +228,92 @@ bool CoveredBy(const Bar3D& a, const Bar3D& b) {
     return b.y1 >= a.y1 + 2;
 }
 
-// Of the blocks of one pass, in drawing order, what is drawn: with more bars than the plot has
-// pixels, most blocks are of no width and covered by a later one in the same place (visible
-// false). Of those that show, a block of no width followed in its place by a shorter one of no
-// width keeps only the band above it: the shorter one paints the same shape below its top again.
-struct ShownBlocks {
-    std::vector<bool> visible;
-    std::vector<Bar3D> cut;  // what of each visible block is drawn
+// A block and its series, held for a pass when blocks are many.
+struct HeldBlock {
+    Bar3D block;
+    std::int32_t series;  // 0: left out
 };
 
-ShownBlocks ShowBlocks(const std::vector<Bar3D>& blocks) {
-    ShownBlocks shown{std::vector<bool>(blocks.size(), true), blocks};
+// Of the blocks of one pass, in drawing order, what is drawn: with more bars than the plot has
+// pixels, most blocks are of no width and covered by a later one in the same place (left out). Of
+// those that show, a block of no width followed in its place by a shorter one of no width keeps
+// only the band above it: the shorter one paints the same shape below its top again.
+void ShowBlocks(std::vector<HeldBlock>& held) {
     // Walking back, per way (up or down) of the blocks that start at one place: the tallest
-    // later block, and the next one drawn there.
+    // later block, and the next one drawn there (as they were, before any cut).
     std::int32_t place = 0;
     Bar3D tallest[2]{}, next[2]{};
     bool have[2] = {false, false};
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        const Bar3D& a = blocks[i];
-        if (i + 1 == blocks.size() || a.x0 != place) {
+    for (std::size_t i = held.size(); i-- > 0;) {
+        const Bar3D a = held[i].block;
+        if (i + 1 == held.size() || a.x0 != place) {
             place = a.x0;
             have[0] = have[1] = false;
         }
         const int way = a.y1 <= a.y0 ? 0 : 1;
         if (have[way] && CoveredBy(a, tallest[way])) {
-            shown.visible[i] = false;
+            held[i].series = 0;
             continue;
         }
         const bool shorterNext = way == 0 ? next[way].y1 > a.y1 : next[way].y1 < a.y1;
         if (have[way] && a.x0 == a.x1 && next[way].x0 == next[way].x1 && shorterNext)
-            shown.cut[i].y0 = next[way].y1;
+            held[i].block.y0 = next[way].y1;
         if (!have[way] || (way == 0 ? a.y1 <= tallest[way].y1 : a.y1 >= tallest[way].y1)) {
             tallest[way] = a;
         }
         next[way] = a;
         have[way] = true;
     }
-    return shown;
+}
+
+// Where the blocks of one drawing go, walked once: visit(block, series, value) for each.
+template <typename Visit>
+void PlaceBlocks(Column3DChart& chart, const AxisFrame& f, const BarLayout& bars, std::int32_t d,
+                 Visit visit) {
+    const double unit = chart.unit;
+    const std::int32_t first = chart.FirstX();
+    const std::int32_t gap = Trunc(bars.spacing * unit);
+    const std::int64_t n = bars.series;
+    // Bars run from the slot of the first position, the plot's left edge (the origin is the slot
+    // of position 0 when the forced start is below it).
+    std::int32_t x = f.plot.left;
+    ForEachPosition(first, chart.LastX(), 1, [&](std::int32_t k) {
+        const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
+        x += gap;
+        for (std::int64_t s = 1; s <= n; ++s) {
+            const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
+            const double v = chart.GetValue(s, k);
+            // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
+            const std::int32_t end =
+                std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
+            visit(Bar3D{x, right, f.origin.y, end, d}, s, v, k);
+            x = right;
+        }
+        x += gap;
+    });
+}
+
+// Many blocks: gathered once, each pass's left out or cut where a later one covers it, then
+// drawn pass by pass; of the floors drawn after each category below the axis, all the same
+// shape, only the last.
+void DrawManyBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                      const BarLayout& bars, std::int32_t d) {
+    // Reserved whole (pages are only taken as blocks fill them): no block is moved as they come.
+    std::vector<HeldBlock> passes[2];
+    for (auto& pass : passes) pass.reserve(static_cast<std::size_t>(bars.bars));
+    PlaceBlocks(chart, f, bars, d, [&](const Bar3D& block, std::int64_t s, double v, std::int32_t) {
+        passes[v < 0.0 ? 0 : 1].push_back(HeldBlock{block, static_cast<std::int32_t>(s)});
+    });
+    for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
+        DrawHorizontalLabels(chart, canvas, r, f);
+        std::vector<HeldBlock>& held = passes[chart.pass];
+        ShowBlocks(held);
+        for (const HeldBlock& h : held) {
+            if (h.series != 0) DrawBlock(canvas, h.block, chart.SeriesColor(h.series), true);
+        }
+        if (chart.pass == 0 && chart.LastX() >= chart.FirstX()) DrawFloor(canvas, f, d);
+    }
+    chart.pass = 0;
 }
 
 // The bar step, in two passes so that nothing hides what stands in front of it: pass 0 draws
@@ -274,73 +323,36 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
                   char separator) {
     const double unit = chart.unit;
     const std::int32_t d = Trunc(chart.depthInUse * unit);
-    const std::int32_t first = chart.FirstX();
-    const std::int32_t last = chart.LastX();
     const std::int64_t categories =
-        std::max<std::int64_t>(static_cast<std::int64_t>(last) - first + 1, 0);
-    const std::int64_t n = chart.data.SeriesCount();
-    const BarLayout bars = LayoutBars(f, categories, n, chart.current.columnSpacing, unit);
+        std::max<std::int64_t>(static_cast<std::int64_t>(chart.LastX()) - chart.FirstX() + 1, 0);
+    const BarLayout bars =
+        LayoutBars(f, categories, chart.data.SeriesCount(), chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
-    const std::int32_t gap = Trunc(bars.spacing * unit);
-    // With more bars than pixels, blocks that a later one covers are left out, and of the floors
-    // drawn after each category below the axis, all the same shape, only the last. Value texts
-    // between them keep every block.
-    // The blocks of a pass are held until the pass ends: not beyond a table's worth (a forced
-    // range far past the data would make billions), where each block is drawn as it comes.
-    const bool merge =
-        !chart.showValue && bars.bars > kManyShapes && bars.bars <= kManyShapes * kManyShapes / 16;
-    struct Placed {
-        Bar3D block;
-        std::int64_t series;
-    };
+    // Held for a pass only up to a million blocks: a forced range far past the data would make
+    // billions, which are drawn as they come. Value texts between them keep every block.
+    if (!chart.showValue && bars.bars > kManyShapes &&
+        bars.bars <= kManyShapes * kManyShapes / 16) {
+        DrawManyBlocks3D(chart, canvas, r, f, bars, d);
+        return;
+    }
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
-        std::vector<Placed> placed;
-        if (merge) placed.reserve(static_cast<std::size_t>(bars.bars));
-        // Bars run from the slot of the first position, the plot's left edge (the origin is the
-        // slot of position 0 when the forced start is below it).
-        std::int32_t x = f.plot.left;
-        bool anyCategory = false;
-        ForEachPosition(first, last, 1, [&](std::int32_t k) {
-            anyCategory = true;
-            const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
-            x += gap;
-            for (std::int64_t s = 1; s <= n; ++s) {
-                const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
-                const double v = chart.GetValue(s, k);
-                if ((v < 0.0) == belowAxis) {
-                    // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
-                    const std::int32_t end =
-                        std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
-                    const Bar3D block{x, right, f.origin.y, end, d};
-                    if (merge) {
-                        placed.push_back(Placed{block, s});
-                    } else {
+        bool any = false;
+        std::int32_t category = 0;
+        PlaceBlocks(chart, f, bars, d,
+                    [&](const Bar3D& block, std::int64_t s, double v, std::int32_t k) {
+                        // The floor after each category below the axis, before the next one.
+                        if (belowAxis && any && k != category) DrawFloor(canvas, f, d);
+                        any = true;
+                        category = k;
+                        if ((v < 0.0) != belowAxis) return;
                         DrawBlock(canvas, block, chart.SeriesColor(s));
-                    }
-                    if (chart.showValue)
-                        DrawBarValue(chart, canvas, r, f,
-                                     BarValue{v, x, right, f.origin.y, separator});
-                }
-                x = right;
-            }
-            x += gap;
-            // The floor is the same shape after every category: when merging, only the last one
-            // (which covers all the others) is drawn.
-            if (belowAxis && !merge) DrawFloor(canvas, f, d);
-        });
-        if (merge) {
-            std::vector<Bar3D> blocks;
-            blocks.reserve(placed.size());
-            for (const Placed& p : placed) blocks.push_back(p.block);
-            const ShownBlocks shown = ShowBlocks(blocks);
-            for (std::size_t i = 0; i < placed.size(); ++i) {
-                if (shown.visible[i])
-                    DrawBlock(canvas, shown.cut[i], chart.SeriesColor(placed[i].series), true);
-            }
-            if (belowAxis && anyCategory) DrawFloor(canvas, f, d);
-        }
+                        if (chart.showValue)
+                            DrawBarValue(chart, canvas, r, f,
+                                         BarValue{v, block.x0, block.x1, f.origin.y, separator});
+                    });
+        if (belowAxis && any) DrawFloor(canvas, f, d);
     }
     chart.pass = 0;
 }

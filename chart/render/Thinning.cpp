@@ -27,38 +27,32 @@ std::vector<Point> ThinToColumns(const Point* points, std::size_t count) {
     return kept;
 }
 
-std::vector<Rect> MergeMarkers(std::vector<Point> centres, std::int32_t half) {
-    // By column, then row: sorted as one number each (the points of a scatter usually come in
-    // column order already, which the check spares the sort).
-    auto key = [](Point p) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x) ^ 0x80000000u) << 32 |
-               (static_cast<std::uint32_t>(p.y) ^ 0x80000000u);
-    };
-    std::vector<std::uint64_t> keys(centres.size());
-    for (std::size_t i = 0; i < centres.size(); ++i) keys[i] = key(centres[i]);
-    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    centres.resize(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        centres[i] = Point{
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i] >> 32) ^ 0x80000000u),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i]) ^ 0x80000000u)};
-    }
+std::vector<Rect> MergeMarkers(const std::vector<Point>& centres, std::int32_t half) {
     // A marker covers the rows y - half + 1 .. y + half - 1: two in one column leave no row
     // between them while their centres are at most 2 half - 1 apart.
     const std::int64_t reach = 2 * static_cast<std::int64_t>(half) - 1;
     std::vector<Rect> merged;
-    std::size_t i = 0;
-    while (i < centres.size()) {
-        std::size_t j = i;
-        while (j + 1 < centres.size() && centres[j + 1].x == centres[i].x &&
-               static_cast<std::int64_t>(centres[j + 1].y) - centres[j].y <= reach) {
-            ++j;
+    std::vector<std::int32_t> rows;
+    // Column by column as the points come (a scatter's points usually go along the axis): each
+    // run of points in one column merged on its own. Points that come back to a column later
+    // make a rectangle of their own, which covers nothing the first does not paint alike.
+    std::size_t start = 0;
+    while (start < centres.size()) {
+        const std::int32_t x = centres[start].x;
+        std::size_t end = start;
+        rows.clear();
+        for (; end < centres.size() && centres[end].x == x; ++end) rows.push_back(centres[end].y);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        std::size_t i = 0;
+        while (i < rows.size()) {
+            std::size_t j = i;
+            while (j + 1 < rows.size() && static_cast<std::int64_t>(rows[j + 1]) - rows[j] <= reach)
+                ++j;
+            merged.push_back(Rect{x - half + 1, rows[i] - half + 1, x + half, rows[j] + half});
+            i = j + 1;
         }
-        const Point top = centres[i], bottom = centres[j];
-        merged.push_back(
-            Rect{top.x - half + 1, top.y - half + 1, bottom.x + half, bottom.y + half});
-        i = j + 1;
+        start = end;
     }
     return merged;
 }

@@ -17,9 +17,10 @@ namespace kv::chart {
 std::vector<Point> ThinToColumns(const Point* points, std::size_t count);
 
 // Square markers of one colour outlined in that colour (half size half, as the scatter draws
-// them: from (x - half + 1, y - half + 1) to (x + half, y + half)), as the fewest rectangles that
-// cover the same pixels: markers repeated in one place are drawn once, and markers of one column
-// that touch or overlap become one taller rectangle. Order does not matter between them.
-std::vector<Rect> MergeMarkers(std::vector<Point> centres, std::int32_t half);
+// them: from (x - half + 1, y - half + 1) to (x + half, y + half)), as fewer rectangles that cover
+// the same pixels: of consecutive markers in one column, those repeated in one place are drawn
+// once and those that touch or overlap become one taller rectangle. Order does not matter between
+// markers of one colour.
+std::vector<Rect> MergeMarkers(const std::vector<Point>& centres, std::int32_t half);
 
 }  // namespace kv::chart
