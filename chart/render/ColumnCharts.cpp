@@ -335,23 +335,38 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
         DrawManyBlocks3D(chart, canvas, r, f, bars, d);
         return;
     }
+    // Beyond that many, a run of identical blocks (no width, one value) is drawn once, as its last,
+    // and of the floors only the last one.
+    const bool runs = !chart.showValue && bars.bars > kManyShapes;
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
         bool any = false;
         std::int32_t category = 0;
+        HeldBlock pending{{}, 0};
+        auto flush = [&] {
+            if (pending.series != 0)
+                DrawBlock(canvas, pending.block, chart.SeriesColor(pending.series), true);
+            pending.series = 0;
+        };
         PlaceBlocks(chart, f, bars, d,
                     [&](const Bar3D& block, std::int64_t s, double v, std::int32_t k) {
                         // The floor after each category below the axis, before the next one.
-                        if (belowAxis && any && k != category) DrawFloor(canvas, f, d);
+                        if (belowAxis && any && k != category && !runs) DrawFloor(canvas, f, d);
                         any = true;
                         category = k;
                         if ((v < 0.0) != belowAxis) return;
+                        if (runs) {
+                            if (pending.series != 0 && !(pending.block == block)) flush();
+                            pending = HeldBlock{block, static_cast<std::int32_t>(s)};
+                            return;
+                        }
                         DrawBlock(canvas, block, chart.SeriesColor(s));
                         if (chart.showValue)
                             DrawBarValue(chart, canvas, r, f,
                                          BarValue{v, block.x0, block.x1, f.origin.y, separator});
                     });
+        flush();
         if (belowAxis && any) DrawFloor(canvas, f, d);
     }
     chart.pass = 0;
