@@ -42,7 +42,7 @@ if [ -z "${AFTER_ONLY:-}" ]; then
         git -C "$root" archive "$rev" | tar -x -C "$work/before-src"
         echo "$rev" >"$work/before-rev"
     fi
-    for file in TableBench.cpp CMakeLists.txt; do
+    for file in TableBench.cpp ScaleBench.cpp RedrawBench.cpp CallDump.cpp CMakeLists.txt; do
         cmp -s "$root/bench/chart_render/$file" "$work/before-src/bench/chart_render/$file" ||
             cp "$root/bench/chart_render/$file" "$work/before-src/bench/chart_render/"
     done

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/render/Thinning.h"
 #include "chart/render/Units.h"
 
 namespace kv::chart {
@@ -71,16 +72,32 @@ bool CutSegment(Point& a, Point& b, const Rect& clip) {
     return true;
 }
 
-void DrawCutPolyline(Canvas& canvas, const std::vector<Point>& points, const Rect& clip) {
+namespace {
+
+// Thinned only once cut: a line that leaves the area and comes back draws the edge pixel where it
+// re-enters, so the cut pieces, not the whole line, are what keeps the same pixels.
+void DrawPolyline(Canvas& canvas, const std::vector<Point>& points, bool thin) {
+    if (!thin) {
+        canvas.Polyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    const std::vector<Point> kept = ThinToColumns(points.data(), points.size());
+    canvas.Polyline(kept.data(), static_cast<int>(kept.size()));
+}
+
+}  // namespace
+
+void DrawCutPolyline(Canvas& canvas, const std::vector<Point>& points, const Rect& clip,
+                     bool thin) {
     const bool allInside =
         std::all_of(points.begin(), points.end(), [&](Point p) { return Inside(p, clip); });
     if (allInside) {
-        canvas.Polyline(points.data(), static_cast<int>(points.size()));
+        DrawPolyline(canvas, points, thin);
         return;
     }
     std::vector<Point> run;
     auto flush = [&] {
-        if (run.size() >= 2) canvas.Polyline(run.data(), static_cast<int>(run.size()));
+        if (run.size() >= 2) DrawPolyline(canvas, run, thin);
         run.clear();
     };
     for (std::size_t i = 1; i < points.size(); ++i) {

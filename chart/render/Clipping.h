@@ -16,8 +16,10 @@ bool Inside(Point p, const Rect& clip);
 bool CutRectangle(Rect& r, const Rect& clip);
 // The segment from a to b cut to clip (right and bottom edges excluded); false when it misses.
 bool CutSegment(Point& a, Point& b, const Rect& clip);
-// The parts of the polyline inside clip, as polylines (one call when it never leaves).
-void DrawCutPolyline(Canvas& canvas, const std::vector<Point>& points, const Rect& clip);
+// The parts of the polyline inside clip, as polylines (one call when it never leaves); thin: each
+// part thinned to its pixel columns (ThinToColumns), the same pixels in fewer points.
+void DrawCutPolyline(Canvas& canvas, const std::vector<Point>& points, const Rect& clip,
+                     bool thin = false);
 // The rectangle cut to clip, drawn when something of it is inside.
 void DrawCutRectangle(Canvas& canvas, const Rect& r, const Rect& clip);
 

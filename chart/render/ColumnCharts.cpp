@@ -1,5 +1,6 @@
 // Column and 3D column renderers.
 #include <algorithm>
+#include <vector>
 
 #include "chart/model/Chart.h"
 #include "chart/render/AxisLayout.h"
@@ -94,8 +95,12 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
     {
         // Only the bars are clipped: the labels below the plot come after the clip is removed.
         ClipScope clip(canvas, area);
-        double x = f.origin.x + spacing * unit;
-        ForEachPosition(std::max(FirstX(), 1), LastX(), 1, [&](std::int32_t k) {
+        // The bars start at the slot of the first category the data has, where its label is
+        // (XToPixel): a forced start of 0 or below leaves the slots up to position 0 empty.
+        const std::int32_t start = std::max(f.first, 1);
+        const std::int32_t offset = start - std::max(f.first, 0);
+        double x = f.origin.x + (offset > 0 ? offset * f.xScale : 0.0) + spacing * unit;
+        ForEachPosition(start, LastX(), 1, [&](std::int32_t k) {
             for (std::int32_t s = 1; s <= n; ++s, x += w) {
                 // A bar narrower than a pixel that no pixel edge crosses is cut to nothing (and
                 // more bars than pixels is the rule for a large table): only its value, when
@@ -135,11 +140,13 @@ struct Bar3D {
     }
 };
 
-// leaveCovered: a block of no width and no height has its bottom, top and right faces on the same
-// four corners, and the right face, drawn after the other two, covers them: they are left out.
+// leaveCovered: a block of no width has its bottom and top faces on its right face's edges, and
+// its front face is the right face's left edge: of the four only the right face, drawn in the
+// same pen, shows (with many blocks the other three are left out).
 void DrawBlock(Canvas& canvas, const Bar3D& b, Color color, bool leaveCovered = false) {
     const Color dark = DarkColor(color);
-    if (!(leaveCovered && b.x0 == b.x1 && b.y0 == b.y1)) {
+    const bool flat = leaveCovered && b.x0 == b.x1;
+    if (!flat) {
         DrawFace(canvas, dark, {b.x0, b.y0}, {b.x0 + b.d, b.y0 - b.d}, {b.x1 + b.d, b.y0 - b.d},
                  {b.x1, b.y0});
         DrawFace(canvas, dark, {b.x0, b.y1}, {b.x0 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y1 - b.d},
@@ -147,7 +154,7 @@ void DrawBlock(Canvas& canvas, const Bar3D& b, Color color, bool leaveCovered = 
     }
     DrawFace(canvas, dark, {b.x1, b.y1}, {b.x1 + b.d, b.y1 - b.d}, {b.x1 + b.d, b.y0 - b.d},
              {b.x1, b.y0});
-    DrawFace(canvas, color, {b.x0, b.y1}, {b.x1, b.y1}, {b.x1, b.y0}, {b.x0, b.y0});
+    if (!flat) DrawFace(canvas, color, {b.x0, b.y1}, {b.x1, b.y1}, {b.x1, b.y0}, {b.x0, b.y0});
 }
 
 void DrawFloor(Canvas& canvas, const AxisFrame& f, std::int32_t d) {
@@ -169,7 +176,7 @@ struct BarLayout {
                            std::int64_t i) const {
         const std::uint64_t spread =
             static_cast<std::uint64_t>(i) * width / static_cast<std::uint64_t>(bars);
-        return Trunc(f.origin.x + (2.0 * slot - 1) * spacing * unit +
+        return Trunc(f.plot.left + (2.0 * slot - 1) * spacing * unit +
                      std::max<double>(static_cast<double>(spread), 1.0));
     }
 };
@@ -207,6 +214,108 @@ bool LayoutColumn3D(Column3DChart& chart, Canvas& canvas, char separator, Rect& 
     return !f.plot.IsEmpty();
 }
 
+// Whether block a, drawn before b in the same pass, leaves no pixel that b does not paint again.
+// Blocks stand on one base and go one way, left to right, so only a block of no width can lie
+// within a later one, which then starts where it stands and reaches at least as far from the
+// base. Every edge of a block is level, upright or at 45 degrees, so a shape inside another is
+// inside it pixel for pixel, but for one row: a line of a's lying on the far edge of b's side
+// face (its top line one row above the base, or its end one row short of b's) falls on pixels
+// that b's fill leaves out. Those a are kept.
+bool CoveredBy(const Bar3D& a, const Bar3D& b) {
+    if (a.x0 != a.x1 || b.x0 != a.x0 || a.y0 != b.y0 || a.d != b.d) return false;
+    if (a.y1 == b.y1 || a.y1 == a.y0) return true;
+    if (a.y1 < a.y0) return b.y1 <= a.y1 && a.y0 - a.y1 >= 2;
+    return b.y1 >= a.y1 + 2;
+}
+
+// A block and its series, held for a pass when blocks are many.
+struct HeldBlock {
+    Bar3D block;
+    std::int32_t series;  // 0: left out
+};
+
+// Of the blocks of one pass, in drawing order, what is drawn: with more bars than the plot has
+// pixels, most blocks are of no width and covered by a later one in the same place (left out). Of
+// those that show, a block of no width followed in its place by a shorter one of no width keeps
+// only the band above it: the shorter one paints the same shape below its top again.
+void ShowBlocks(std::vector<HeldBlock>& held) {
+    // Walking back, per way (up or down) of the blocks that start at one place: the tallest
+    // later block, and the next one drawn there (as they were, before any cut).
+    std::int32_t place = 0;
+    Bar3D tallest[2]{}, next[2]{};
+    bool have[2] = {false, false};
+    for (std::size_t i = held.size(); i-- > 0;) {
+        const Bar3D a = held[i].block;
+        if (i + 1 == held.size() || a.x0 != place) {
+            place = a.x0;
+            have[0] = have[1] = false;
+        }
+        const int way = a.y1 <= a.y0 ? 0 : 1;
+        if (have[way] && CoveredBy(a, tallest[way])) {
+            held[i].series = 0;
+            continue;
+        }
+        const bool shorterNext = way == 0 ? next[way].y1 > a.y1 : next[way].y1 < a.y1;
+        if (have[way] && a.x0 == a.x1 && next[way].x0 == next[way].x1 && shorterNext)
+            held[i].block.y0 = next[way].y1;
+        if (!have[way] || (way == 0 ? a.y1 <= tallest[way].y1 : a.y1 >= tallest[way].y1)) {
+            tallest[way] = a;
+        }
+        next[way] = a;
+        have[way] = true;
+    }
+}
+
+// Where the blocks of one drawing go, walked once: visit(block, series, value) for each.
+template <typename Visit>
+void PlaceBlocks(Column3DChart& chart, const AxisFrame& f, const BarLayout& bars, std::int32_t d,
+                 Visit visit) {
+    const double unit = chart.unit;
+    const std::int32_t first = chart.FirstX();
+    const std::int32_t gap = Trunc(bars.spacing * unit);
+    const std::int64_t n = bars.series;
+    // Bars run from the slot of the first position, the plot's left edge (the origin is the slot
+    // of position 0 when the forced start is below it).
+    std::int32_t x = f.plot.left;
+    ForEachPosition(first, chart.LastX(), 1, [&](std::int32_t k) {
+        const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
+        x += gap;
+        for (std::int64_t s = 1; s <= n; ++s) {
+            const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
+            const double v = chart.GetValue(s, k);
+            // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
+            const std::int32_t end =
+                std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
+            visit(Bar3D{x, right, f.origin.y, end, d}, s, v, k);
+            x = right;
+        }
+        x += gap;
+    });
+}
+
+// Many blocks: gathered once, each pass's left out or cut where a later one covers it, then
+// drawn pass by pass; of the floors drawn after each category below the axis, all the same
+// shape, only the last.
+void DrawManyBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                      const BarLayout& bars, std::int32_t d) {
+    // Reserved whole (pages are only taken as blocks fill them): no block is moved as they come.
+    std::vector<HeldBlock> passes[2];
+    for (auto& pass : passes) pass.reserve(static_cast<std::size_t>(bars.bars));
+    PlaceBlocks(chart, f, bars, d, [&](const Bar3D& block, std::int64_t s, double v, std::int32_t) {
+        passes[v < 0.0 ? 0 : 1].push_back(HeldBlock{block, static_cast<std::int32_t>(s)});
+    });
+    for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
+        DrawHorizontalLabels(chart, canvas, r, f);
+        std::vector<HeldBlock>& held = passes[chart.pass];
+        ShowBlocks(held);
+        for (const HeldBlock& h : held) {
+            if (h.series != 0) DrawBlock(canvas, h.block, chart.SeriesColor(h.series), true);
+        }
+        if (chart.pass == 0 && chart.LastX() >= chart.FirstX()) DrawFloor(canvas, f, d);
+    }
+    chart.pass = 0;
+}
+
 // The bar step, in two passes so that nothing hides what stands in front of it: pass 0 draws
 // the grid lines behind the categories, the blocks below the axis and the floor; pass 1 the
 // category labels and the blocks above the axis, which stand on the floor.
@@ -214,64 +323,51 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
                   char separator) {
     const double unit = chart.unit;
     const std::int32_t d = Trunc(chart.depthInUse * unit);
-    const std::int32_t first = chart.FirstX();
-    const std::int32_t last = chart.LastX();
     const std::int64_t categories =
-        std::max<std::int64_t>(static_cast<std::int64_t>(last) - first + 1, 0);
-    const std::int64_t n = chart.data.SeriesCount();
-    const BarLayout bars = LayoutBars(f, categories, n, chart.current.columnSpacing, unit);
+        std::max<std::int64_t>(static_cast<std::int64_t>(chart.LastX()) - chart.FirstX() + 1, 0);
+    const BarLayout bars =
+        LayoutBars(f, categories, chart.data.SeriesCount(), chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
-    const std::int32_t gap = Trunc(bars.spacing * unit);
-    // With many bars to a pixel, neighbouring blocks often have the same corners (no width, the
-    // same value): each face of a block is then covered by the same face of the next one, so of a
-    // run of such blocks only the last is drawn; and of the floors drawn after each category below
-    // the axis, all the same shape, only the last. Value texts between them keep every block.
-    const bool merge = !chart.showValue && bars.bars > kManyShapes;
-    Bar3D pending{};
-    Color pendingColor = 0;
-    bool havePending = false;
-    auto flush = [&] {
-        if (havePending) DrawBlock(canvas, pending, pendingColor, true);
-        havePending = false;
-    };
+    // Held for a pass only up to a million blocks: a forced range far past the data would make
+    // billions, which are drawn as they come. Value texts between them keep every block.
+    if (!chart.showValue && bars.bars > kManyShapes &&
+        bars.bars <= kManyShapes * kManyShapes / 16) {
+        DrawManyBlocks3D(chart, canvas, r, f, bars, d);
+        return;
+    }
+    // Beyond that many, a run of identical blocks (no width, one value) is drawn once, as its last,
+    // and of the floors only the last one.
+    const bool runs = !chart.showValue && bars.bars > kManyShapes;
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
-        std::int32_t x = f.origin.x;
-        bool anyCategory = false;
-        ForEachPosition(first, last, 1, [&](std::int32_t k) {
-            anyCategory = true;
-            const std::int64_t slot = static_cast<std::int64_t>(k) - first + 1;
-            x += gap;
-            for (std::int64_t s = 1; s <= n; ++s) {
-                const std::int32_t right = bars.RightEdge(f, unit, slot, n * (slot - 1) + s);
-                const double v = chart.GetValue(s, k);
-                if ((v < 0.0) == belowAxis) {
-                    // Nothing clips these blocks: one far beyond the axis stops at the plot's edge.
-                    const std::int32_t end =
-                        std::clamp(PlotY(f, v), f.plot.top, std::max(f.plot.top, f.plot.bottom));
-                    const Bar3D block{x, right, f.origin.y, end, d};
-                    if (merge) {
-                        if (havePending && !(pending == block)) flush();
-                        pending = block;
-                        pendingColor = chart.SeriesColor(s);
-                        havePending = true;
-                    } else {
+        bool any = false;
+        std::int32_t category = 0;
+        HeldBlock pending{{}, 0};
+        auto flush = [&] {
+            if (pending.series != 0)
+                DrawBlock(canvas, pending.block, chart.SeriesColor(pending.series), true);
+            pending.series = 0;
+        };
+        PlaceBlocks(chart, f, bars, d,
+                    [&](const Bar3D& block, std::int64_t s, double v, std::int32_t k) {
+                        // The floor after each category below the axis, before the next one.
+                        if (belowAxis && any && k != category && !runs) DrawFloor(canvas, f, d);
+                        any = true;
+                        category = k;
+                        if ((v < 0.0) != belowAxis) return;
+                        if (runs) {
+                            if (pending.series != 0 && !(pending.block == block)) flush();
+                            pending = HeldBlock{block, static_cast<std::int32_t>(s)};
+                            return;
+                        }
                         DrawBlock(canvas, block, chart.SeriesColor(s));
-                    }
-                    if (chart.showValue)
-                        DrawBarValue(chart, canvas, r, f,
-                                     BarValue{v, x, right, f.origin.y, separator});
-                }
-                x = right;
-            }
-            x += gap;
-            // The floor is the same shape after every category: when merging, only the last one
-            // (which covers all the others) is drawn.
-            if (belowAxis && !merge) DrawFloor(canvas, f, d);
-        });
+                        if (chart.showValue)
+                            DrawBarValue(chart, canvas, r, f,
+                                         BarValue{v, block.x0, block.x1, f.origin.y, separator});
+                    });
         flush();
-        if (belowAxis && merge && anyCategory) DrawFloor(canvas, f, d);
+        if (belowAxis && any) DrawFloor(canvas, f, d);
     }
     chart.pass = 0;
 }

@@ -9,6 +9,7 @@
 #include "chart/render/Clipping.h"
 #include "chart/render/Format.h"
 #include "chart/render/Text.h"
+#include "chart/render/Thinning.h"
 
 namespace kv::chart {
 
@@ -49,20 +50,34 @@ void AddPoint(std::vector<Point>& points, Point p, bool many) {
     if (!many || points.empty() || points.back() != p) points.push_back(p);
 }
 
+// Appends p to a line whose points go left to right, or with many points leaves out the middle
+// one of three on one level: a level line through them covers the same pixels (and keeps a
+// printer's dash pattern, which runs on along a polyline).
+void AddLinePoint(std::vector<Point>& points, Point p, bool many) {
+    const std::size_t n = points.size();
+    if (many && n >= 2 && points[n - 1].y == p.y && points[n - 2].y == p.y) {
+        points[n - 1] = p;
+        return;
+    }
+    AddPoint(points, p, many);
+}
+
 void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series) {
     PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
     const std::int32_t count = chart.data.ValueCount(series);
     std::vector<Point> points;
-    const bool many = static_cast<std::int64_t>(f.last) - f.first > kManyShapes;
+    // Many points in the whole chart: a long series, or many series.
+    const std::int64_t positions = static_cast<std::int64_t>(f.last) - f.first + 1;
+    const bool many = positions * chart.data.SeriesCount() > kManyShapes;
     for (std::int64_t k = f.first; k <= f.last; k = NextCategory(k, f.last, count)) {
-        AddPoint(points,
-                 Point{XToPixel(static_cast<double>(k), f.origin.x, f.xScale, f.first),
-                       PlotY(f, chart.GetValue(series, k))},
-                 many);
+        AddLinePoint(points,
+                     Point{XToPixel(static_cast<double>(k), f.origin.x, f.xScale, f.first),
+                           PlotY(f, chart.GetValue(series, k))},
+                     many);
     }
     // One polyline per series: the same lines as moving to the first point and drawing to each
-    // next one, in one call.
-    DrawCutPolyline(canvas, points, PlotClip(f));
+    // next one, in one call; with many positions, thinned to the plot's pixel columns.
+    DrawCutPolyline(canvas, points, PlotClip(f), many);
 }
 
 // An empty series (no value stored: a store series the data never reached) is drawn as the same
@@ -168,7 +183,13 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     }
     // Off a printer links and markers are all in the series colour, so drawing every link in one
     // polyline before the markers gives the same picture in far fewer calls.
-    DrawCutPolyline(canvas, points, style.clip);
+    DrawCutPolyline(canvas, points, style.clip, many);
+    if (many && style.half >= 1) {
+        // Markers outlined in their own colour: which of them is drawn first does not show.
+        for (const Rect& r : MergeMarkers(points, style.half))
+            DrawCutRectangle(canvas, r, style.clip);
+        return;
+    }
     for (const Point& p : points) style.DrawMarker(canvas, p);
 }
 

@@ -1,6 +1,7 @@
 // Flat and 3D pie renderers.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "chart/model/Chart.h"
 #include "chart/render/Format.h"
@@ -37,6 +38,30 @@ Rect Offset(const Rect& r, Point by) {
     return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
+// Boundary points at most one pixel apart: the sector's arc is under a pixel or two.
+bool Neighbours(Point a, Point b) {
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+// With more sectors than the rim has pixels, a sector whose boundary points are neighbouring
+// pixels is drawn as the triangle of its two radii and their chord: on the rim the arc and the
+// chord join the same two pixels, and GDI takes far longer to draw a sector of an ellipse than a
+// triangle.
+bool ManySectors(std::size_t sectors) {
+    return static_cast<std::int64_t>(sectors) > kManyShapes;
+}
+
+// The triangle's corners are kept on the ellipse's own pixels: an ellipse leaves out the right
+// and bottom edges of its box, where a boundary point can fall.
+void DrawWedge(Canvas& canvas, const Rect& box, Point centre, Point from, Point to) {
+    auto inside = [&](Point p) {
+        return Point{std::clamp(p.x, box.left, std::max(box.left, box.right - 1)),
+                     std::clamp(p.y, box.top, std::max(box.top, box.bottom - 1))};
+    };
+    const Point corners[3] = {inside(centre), inside(from), inside(to)};
+    canvas.Polygon(corners, 3);
+}
+
 }  // namespace
 
 void PieChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
@@ -56,6 +81,8 @@ void PieChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
     double a = startAngle - kQuarterTurn;
     Point previous = boundary(a);
     const std::vector<double> values = SectorValues(*this);
+    const bool many = ManySectors(values.size());
+    const Point centre{Trunc(cx), Trunc(cy)};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double v = std::fabs(values[i]);
         if (values[i] == 0.0) continue;
@@ -72,7 +99,12 @@ void PieChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
             const double mid = a + (b - a) / 2;
             const Point shift =
                 d == 0 ? Point{} : Point{Trunc(std::cos(mid) * d), Trunc(std::sin(mid) * d)};
-            canvas.Pie(Offset(disc, shift), Offset(next, shift), Offset(previous, shift));
+            if (many && Neighbours(next, previous)) {
+                DrawWedge(canvas, Offset(disc, shift), Offset(centre, shift), Offset(next, shift),
+                          Offset(previous, shift));
+            } else {
+                canvas.Pie(Offset(disc, shift), Offset(next, shift), Offset(previous, shift));
+            }
         }
         previous = next;
         a = b;
@@ -93,6 +125,7 @@ struct PieSolid {
     Point Bottom(double theta) const { return Lower(Top(theta)); }
     Point Lower(Point p) const { return Point{p.x, std::min(p.y + depth, bottom)}; }
     Rect TopBox() const { return Rect{left, top, right, faceBottom}; }
+    Point TopCentre() const { return Point{left + Trunc(a), top + Trunc(b)}; }
     Rect BottomBox() const {
         return Rect{left, std::min(top + depth, bottom), right,
                     std::min(faceBottom + depth, bottom)};
@@ -105,6 +138,7 @@ struct Sector3D {
     double to;    // start angle (larger)
     Point fromTop, toTop;
     bool whole;
+    bool wedge;  // drawn as triangles (ManySectors)
 };
 
 // Fills the front part of the rim between angles lo and hi (lo < hi) as one polygon per front
@@ -155,6 +189,10 @@ void DrawSides(Canvas& canvas, const PieSolid& pie, const Sector3D& s, Color dar
     if (s.whole || Covers(s.from, s.to, 0.0)) DrawEdge(canvas, pie, pie.Top(0.0));
 }
 
+// With many sectors (ManySectors), as on the flat pie: a sector whose boundary does not move
+// the point on the rim is left out and its arc goes to the next one drawn, and a sector whose
+// boundary points are neighbouring pixels is a wedge without the overlap that hides the seam of
+// two ellipse sectors (triangles sharing their corners leave none).
 std::vector<Sector3D> Sectors3D(PieChart& chart, const PieSolid& pie, double total) {
     std::vector<Sector3D> sectors;
     const double sa = chart.startAngle;
@@ -163,26 +201,38 @@ std::vector<Sector3D> Sectors3D(PieChart& chart, const PieSolid& pie, double tot
                    pie.top + Trunc((1 - std::cos(sa - kSeamOverlap)) * pie.b)};
     double p = 100;
     const std::vector<double> values = SectorValues(chart);
+    const bool many = ManySectors(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] == 0.0) continue;
         const double v = std::fabs(values[i]);
         p -= v * 100 / total;
         const double boundary = -sa + (p * kFullTurn + kQuarterTurnPercent) / 100;
-        const double end = std::max(boundary - kSeamOverlap, -sa + kQuarterTurn);
-        const Sector3D s{
-            static_cast<std::int64_t>(i) + 1, end, start, pie.Top(end), startTop, v == total};
+        const Point boundaryTop = pie.Top(boundary);
+        const bool whole = v == total;
+        if (many && !whole && boundaryTop == startTop) continue;
+        const bool wedge = many && !whole && Neighbours(boundaryTop, startTop);
+        const double end = wedge ? boundary : std::max(boundary - kSeamOverlap, -sa + kQuarterTurn);
+        const Sector3D s{static_cast<std::int64_t>(i) + 1,
+                         end,
+                         start,
+                         wedge ? boundaryTop : pie.Top(end),
+                         startTop,
+                         whole,
+                         wedge};
         sectors.push_back(s);
         start = boundary;
-        startTop = pie.Top(boundary);
+        startTop = boundaryTop;
     }
     return sectors;
 }
 
-void DrawFace(Canvas& canvas, const Rect& box, const Sector3D& s, Point from, Point to,
-              Color color) {
+void DrawFace(Canvas& canvas, const Rect& box, const Sector3D& s, Point centre, Point from,
+              Point to, Color color) {
     BrushScope brush(canvas, Brush::Solid(color));
     if (s.whole) {
         canvas.Ellipse(box);
+    } else if (s.wedge) {
+        DrawWedge(canvas, box, centre, from, to);
     } else {
         canvas.Pie(box, from, to);
     }
@@ -203,8 +253,8 @@ void Pie3DChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
     pie.b = (pie.faceBottom - pie.top) / 2.0;
     const std::vector<Sector3D> sectors = Sectors3D(*this, pie, total);
     for (const Sector3D& s : sectors) {
-        DrawFace(canvas, pie.BottomBox(), s, pie.Lower(s.fromTop), pie.Lower(s.toTop),
-                 DarkColor(SeriesColor(s.category)));
+        DrawFace(canvas, pie.BottomBox(), s, pie.Lower(pie.TopCentre()), pie.Lower(s.fromTop),
+                 pie.Lower(s.toTop), DarkColor(SeriesColor(s.category)));
     }
     for (const Sector3D& s : sectors) DrawSides(canvas, pie, s, DarkColor(SeriesColor(s.category)));
     canvas.Arc(pie.BottomBox(), pie.Bottom(kHalfTurn), pie.Bottom(0.0));
@@ -212,7 +262,8 @@ void Pie3DChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
         DrawEdge(canvas, pie, sectors.front().toTop);
     }
     for (const Sector3D& s : sectors) {
-        DrawFace(canvas, pie.TopBox(), s, s.fromTop, s.toTop, SeriesColor(s.category));
+        DrawFace(canvas, pie.TopBox(), s, pie.TopCentre(), s.fromTop, s.toTop,
+                 SeriesColor(s.category));
     }
 }
 

@@ -475,6 +475,28 @@ TEST(GdiCanvas, AFractionalForcedRangeStartsAtTheBottom) {
     EXPECT_EQ(CountInBox(bitmap, Rect{0, 0, kWidth, f.plot.top}, Rgb(0, 255, 0)), 0);
 }
 
+// Column bars as GDI draws them under their own labels, whatever the forced start: at the middle
+// of the slot of category k the bar is as tall as its value.
+TEST(GdiCanvas, ColumnBarsUnderTheirSlotsWithAForcedStart) {
+    for (const double start : {1.0, 0.0, -2.0}) {
+        Bitmap bitmap;
+        auto chart = TitledChart(kTypeColumn, {{10, 20, 30, 40}});
+        chart->current.xMinSet = start != 1.0;
+        chart->current.xMin = start;
+        const std::string name = "column_start" + std::to_string(static_cast<int>(start));
+        Draw(*chart, bitmap, name.c_str());
+        const AxisFrame f = FrameOf(*chart, bitmap, kArea);
+        for (int k = 1; k <= 4; ++k) {
+            const int middle = (XToPixel(k, f.origin.x, f.xScale, f.first) +
+                                XToPixel(k + 1, f.origin.x, f.xScale, f.first)) /
+                               2;
+            const int tall = CountInBox(bitmap, Rect{middle, f.plot.top, middle + 1, f.origin.y},
+                                        Rgb(0, 255, 0));
+            EXPECT_NEAR(tall, 10 * k * f.yScale, 2) << name << " category " << k;
+        }
+    }
+}
+
 // The 16-bit coordinates of a metafile record: every one must lie in the picture.
 std::vector<std::string> CoordinatesOutside(HMETAFILE metafile, const Rect& picture) {
     const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);

@@ -146,6 +146,44 @@ TEST(LineChart, ForcedNegativeStartKeepsPointsOnTheirTicks) {
     EXPECT_NE(std::find(points.begin(), points.end(), Point{257, 441}), points.end());  // 0 at 0
 }
 
+// Column bars under their own labels whatever the forced start (automatic, 0, below 0): the
+// series-coloured face of category k lies within the box its label "k" is centred in.
+TEST(ColumnCharts, BarsSitUnderTheirLabelsWithAForcedStart) {
+    for (const std::int32_t type : {kTypeColumn, kTypeColumn3D}) {
+        for (const double start : {1.0, 0.0, -2.0}) {
+            auto chart = ChartWith(type, {{10, 20, 30, 40}});
+            const char* labels[] = {"1", "2", "3", "4"};
+            for (int k = 0; k < 4; ++k) chart->SetCategoryLabel(k + 1, labels[k]);
+            chart->current.xMinSet = start != 1.0;
+            chart->current.xMin = start;
+            RecordingCanvas canvas(kScreen);
+            chart->Draw(canvas, '.');
+            std::vector<Rect> boxes(4), faces;
+            for (const CanvasOp& op : canvas.Ops()) {
+                if (op.kind == Kind::Text && op.text.size() == 1 && op.text[0] >= '1' &&
+                    op.text[0] <= '4')
+                    boxes[static_cast<std::size_t>(op.text[0] - '1')] = op.rect;
+                const bool face = op.kind == Kind::Rectangle ||
+                                  (op.kind == Kind::Polygon && op.points.size() == 4);
+                if (!face || op.brush.color != chart->SeriesColor(1)) continue;
+                faces.push_back(op.kind == Kind::Rectangle ? op.rect
+                                                           : Rect{op.points[0].x, op.points[0].y,
+                                                                  op.points[2].x, op.points[2].y});
+            }
+            // the faces of positions up to 0 (3D blocks of 0.0) are flat; the four bars are not
+            std::vector<Rect> bars;
+            for (const Rect& f : faces) {
+                if (f.top != f.bottom) bars.push_back(f);
+            }
+            ASSERT_EQ(bars.size(), 4u) << type << " " << start;
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_GE(bars[k].left, boxes[k].left - 1) << type << " " << start << " " << k;
+                EXPECT_LE(bars[k].right, boxes[k].right + 1) << type << " " << start << " " << k;
+            }
+        }
+    }
+}
+
 TEST(LineChart, PrinterPensRepeatEveryFiveSeries) {
     std::vector<std::vector<double>> series;
     for (int s = 1; s <= 6; ++s) series.push_back({double(s), double(2 * s)});
