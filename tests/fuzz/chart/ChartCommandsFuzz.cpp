@@ -52,12 +52,14 @@ void DrawOn(Chart& chart, const Surface& surface) {
 
 // A script may draw any number of times, and a drawing reads every value the chart holds, as a
 // type change (which copies them) and a series deletion (which looks for the new extremes) do:
-// many such lines on a chart at the store's limits (4 million values) add up past libFuzzer's
-// time limit without any one of them being at fault. Past this many such lines, or this many
-// values visited in all, they are skipped, so that the limit catches a line slow for other
-// reasons than the data it has to read.
+// many such lines on a chart at the store's limits (4 million values, a second each under the
+// sanitizers and the coverage tracing) add up past libFuzzer's time limit, which counts wall
+// time on a busy machine, without any one of them being at fault. Past this many such lines, or
+// this many values visited in all, they are skipped, so that the limit catches a line slow for
+// other reasons than the data it has to read. (The tables at the limit are drawn whole by the
+// big-table tests and timed by the benchmarks.)
 constexpr int kMaxDrawings = 12;
-constexpr std::uint64_t kMaxValuesDrawn = kMaxTableSlots;
+constexpr std::uint64_t kMaxValuesDrawn = kMaxTableSlots / 4;
 constexpr int kMaxChartsDrawnAtEnd = 2;
 
 std::uint64_t ValuesOf(const Chart& chart) {
