@@ -49,7 +49,6 @@ run() {
   return 0
 }
 
-cp "$build/bin/KV553GRF.dll" "$work/"
 found=0 ran=0 start=$SECONDS
 for ((first = 0; first < ${#scripts[@]}; first += batch)); do
   group=("${scripts[@]:first:batch}")
