@@ -8,6 +8,8 @@
 #   retype-DATA.kvs      grType to every type in turn after each kind of data, drawn each time
 #   non-finite-xy.kvs    NaN and infinities in XY data (both syntaxes) and in grAddData
 #   draw-after-deleteall-DEST.kvs  grDraw and grPrint after grDeleteAll at every destination
+#   replace-extremes.kvs a full table (64 series of 65,520) whose largest and smallest values are
+#                        replaced 2,000 times each, then drawn
 # Usage: make-seeds.sh OUTDIR [WMF folder, default the current one]
 set -eu
 out=${1:?usage: make-seeds.sh OUTDIR}
@@ -205,3 +207,17 @@ for dest in wnd control wmf print; do
         draw_other
     } >"$out/draw-after-deleteall-$dest.kvs"
 done
+
+{
+    echo '# A full table whose largest and smallest values are replaced again and again, then drawn.'
+    other
+    echo 'grCreate "x", grCurve'
+    for s in $(seq 64); do echo "grAddData \"x\", $s, 65520, 1"; done
+    for i in $(seq 2000); do
+        echo "grAddData \"x\", 64, 65520, $((1000 + i))"
+        echo "grAddData \"x\", 1, 1, -$i"
+    done
+    echo 'grDestinationWnd "x", 0, "extremes"'
+    echo 'grDraw "x"'
+    draw_other
+} >"$out/replace-extremes.kvs"
