@@ -16,6 +16,8 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',' || c == '\r';
 }
 
+bool IsNonFinite(const std::string& text);
+
 class Scanner {
 public:
     explicit Scanner(const std::string& line) : line_(line) {}
@@ -76,8 +78,8 @@ private:
     static bool ToNumber(const std::string& text, Token& token, std::string& error) {
         char* end = nullptr;
         errno = 0;
-        const bool isReal =
-            text.find_first_of(".eE") != std::string::npos && text.find("0x") == std::string::npos;
+        const bool isReal = IsNonFinite(text) || (text.find_first_of(".eE") != std::string::npos &&
+                                                  text.find("0x") == std::string::npos);
         if (isReal) {
             token.kind = Token::Real;
             token.real = std::strtod(text.c_str(), &end);
@@ -97,6 +99,15 @@ private:
     std::size_t pos_ = 0;
 };
 
+// nan, inf and infinity, in any case and with an optional sign: the values a 4GL program's
+// arithmetic can hand a command, which no decimal number spells.
+bool IsNonFinite(const std::string& text) {
+    std::string word = text;
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "nan" || word == "inf" || word == "infinity";
+}
+
 bool ParseArgument(Scanner& scanner, Token& token, std::string& error) {
     const char c = scanner.Peek();
     if (c == '"') {
@@ -111,6 +122,10 @@ bool ParseArgument(Scanner& scanner, Token& token, std::string& error) {
     if (token.text.empty()) {
         error = std::string("unexpected character '") + c + "'";
         return false;
+    }
+    if (IsNonFinite(token.text)) {
+        token.kind = Token::Real;
+        token.real = std::strtod(token.text.c_str(), nullptr);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 // kvhost [-en|-fr] [-m messagefile] [-v] component script...   ("-" reads standard input)
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -58,6 +59,12 @@ int RunScript(kvhost::Host& host, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a buffer of its own, the C runtime of Windows writes a console's output, and the
+    // null device's, a byte at a time (a system call and a console query for each byte): a script
+    // of 65,000 values took 17 s. Lines still come out whole and in order, since the script runner
+    // flushes after every line (a component may write to this output itself, and a test may be
+    // reading it line by line while the next command runs or hangs).
+    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
     Options options;
     if (!Parse(argc, argv, options)) return Usage();
     kvhost::Host host(std::cout);

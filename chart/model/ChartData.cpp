@@ -56,8 +56,7 @@ bool ChartData::AppendValue(std::int64_t series, double value) {
     if (!EnsureSeries(series)) return false;
     DynArray<double>& values = **seriesValues_.Element(series);
     if (!values.Append(value)) return false;
-    if (value >= dataMax_) dataMax_ = value;
-    if (value <= dataMin_) dataMin_ = value;
+    Include(value);
     if (values.Count() > categoryCount_) ++categoryCount_;
     return true;
 }
@@ -76,9 +75,10 @@ bool ChartData::SetValue(std::int64_t series, std::int64_t category, double valu
     double& place = *values.Element(category);
     double old = place;
     place = value;
-    RescanExtremes(old == dataMax_, old == dataMin_);
-    if (value >= dataMax_) dataMax_ = value;
-    if (value <= dataMin_) dataMin_ = value;
+    // Replacing an extreme leaves it to be found again, at the next read (see DataMax).
+    if (old == dataMax_) maxStale_ = true;
+    if (old == dataMin_) minStale_ = true;
+    Include(value);
     return true;
 }
 
@@ -98,16 +98,24 @@ const DynArray<double>* ChartData::Values(std::int64_t series) const {
     return seriesValues_.Element(series)->get();
 }
 
-void ChartData::RescanExtremes(bool max, bool min) {
+void ChartData::Include(double value) {
+    if (!maxStale_ && value >= dataMax_) dataMax_ = value;
+    if (!minStale_ && value <= dataMin_) dataMin_ = value;
+}
+
+void ChartData::RescanExtremes() const {
+    const bool max = maxStale_;
+    const bool min = minStale_;
+    if (!max && !min) return;
     if (max) dataMax_ = kNoDataMax;
     if (min) dataMin_ = kNoDataMin;
-    if (!max && !min) return;
     for (const auto& values : seriesValues_) {
         for (double v : *values) {
             if (max) dataMax_ = std::max(dataMax_, v);
             if (min) dataMin_ = std::min(dataMin_, v);
         }
     }
+    maxStale_ = minStale_ = false;
 }
 
 bool ChartData::DeleteSeries(std::int64_t series) {
@@ -127,7 +135,7 @@ bool ChartData::DeleteSeries(std::int64_t series) {
             categoryCount_ = std::max(categoryCount_, values->Count());
         }
     }
-    RescanExtremes(true, true);
+    maxStale_ = minStale_ = true;
     return true;
 }
 

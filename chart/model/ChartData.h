@@ -1,5 +1,6 @@
 // A chart's data: values by series and category, series labels and colours, category labels,
-// with the largest and smallest stored value kept up to date so that drawing never scans.
+// with the largest and smallest stored value kept up to date as values are added, so that a
+// drawing scans the values for them only after an extreme was replaced or a series deleted.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +59,18 @@ public:
     // The values of series s in category order, or null for a series that does not exist: for
     // loops over a whole series, which would otherwise check the numbers at every value.
     const DynArray<double>* Values(std::int64_t series) const;
-    double DataMax() const { return dataMax_; }
-    double DataMin() const { return dataMin_; }
+    // Replacing an extreme value, or deleting a series, leaves the extremes to be found again by
+    // a scan of every value: it is made here, at the next read, once, rather than at each such
+    // change (a 4GL loop that keeps replacing the largest value of a full table scanned 4
+    // million values per command: 18 ms each on the twin, minutes for the loop).
+    double DataMax() const {
+        RescanExtremes();
+        return dataMax_;
+    }
+    double DataMin() const {
+        RescanExtremes();
+        return dataMin_;
+    }
 
     // Whether the table would stay within kMaxTableSlots with at least series series and
     // categories categories.
@@ -68,7 +79,9 @@ public:
 private:
     bool EnsureSeries(std::int64_t series);
     bool ExtendColors(std::int64_t series);
-    void RescanExtremes(bool max, bool min);
+    // Takes a new value into the extremes that are still known.
+    void Include(double value);
+    void RescanExtremes() const;
 
     PtrArray<TextValue> seriesLabels_;
     DynArray<Color> seriesColors_;
@@ -76,8 +89,10 @@ private:
     PtrArray<DynArray<double>> seriesValues_;
     std::uint16_t seriesCount_ = 0;
     std::uint16_t categoryCount_ = 0;
-    double dataMax_ = kNoDataMax;
-    double dataMin_ = kNoDataMin;
+    mutable double dataMax_ = kNoDataMax;
+    mutable double dataMin_ = kNoDataMin;
+    mutable bool maxStale_ = false;
+    mutable bool minStale_ = false;
 };
 
 }  // namespace kv::chart

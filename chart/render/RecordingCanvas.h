@@ -3,6 +3,7 @@
 // font's cell height wide and the cell height tall (16 when the description leaves it at 0).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,26 @@ private:
     CanvasOp state_;  // pen, brush, font, text state, clip
     Point position_;
     std::vector<CanvasOp> ops_;
+};
+
+// The calls a RecordingCanvas would record (a polyline as its MoveTo and LineTo calls), counted
+// without keeping them, with the same text metrics: for drawings of millions of shapes, whose
+// record would hold gigabytes.
+class CountingCanvas : public RecordingCanvas {
+public:
+    using RecordingCanvas::RecordingCanvas;
+    void MoveTo(Point) override { ++calls; }
+    void LineTo(Point) override { ++calls; }
+    void Polyline(const Point*, int count) override { calls += count > 0 ? count : 0; }
+    void Rectangle(const Rect&) override { ++calls; }
+    void Polygon(const Point*, int) override { ++calls; }
+    void Ellipse(const Rect&) override { ++calls; }
+    void Pie(const Rect&, Point, Point) override { ++calls; }
+    void Arc(const Rect&, Point, Point) override { ++calls; }
+    void DrawTextAt(Point, std::string_view, const Rect&) override { ++calls; }
+    void ClipTo(const Rect&) override { ++calls; }
+    void Unclip() override { ++calls; }
+    std::size_t calls = 0;
 };
 
 }  // namespace kv::chart

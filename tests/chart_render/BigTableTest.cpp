@@ -44,25 +44,6 @@ std::size_t CallBudget(const Rect& r, const Chart& chart) {
     return budget;
 }
 
-// The calls a RecordingCanvas would record (a polyline as its MoveTo and LineTo calls), counted
-// without keeping them: the tables reached over many commands hold millions of points.
-class CountingCanvas : public RecordingCanvas {
-public:
-    using RecordingCanvas::RecordingCanvas;
-    void MoveTo(Point) override { ++calls; }
-    void LineTo(Point) override { ++calls; }
-    void Polyline(const Point*, int count) override { calls += count > 0 ? count : 0; }
-    void Rectangle(const Rect&) override { ++calls; }
-    void Polygon(const Point*, int) override { ++calls; }
-    void Ellipse(const Rect&) override { ++calls; }
-    void Pie(const Rect&, Point, Point) override { ++calls; }
-    void Arc(const Rect&, Point, Point) override { ++calls; }
-    void DrawTextAt(Point, std::string_view, const Rect&) override { ++calls; }
-    void ClipTo(const Rect&) override { ++calls; }
-    void Unclip() override { ++calls; }
-    std::size_t calls = 0;
-};
-
 struct Row {
     std::int64_t series;
     std::int64_t category;

@@ -43,6 +43,8 @@ TEST(Script, LinesAndTheirArguments) {
          "grCr\xC3\xA9"
          "e t:\xC3\xA9"},
         {"grDraw()", "grDraw"},
+        {"x nan, -inf, +Infinity, INF, 1.5", "x r:nan r:-inf r:inf r:inf r:1.500000"},
+        {"x nano, infinite", "x w:nano w:infinite"},
         {"   # only a comment", ""},
         {"", ""},
     };

@@ -1,8 +1,9 @@
 // Native stand-ins for the destination layer: there are no windows, controls, metafiles or
-// printers here, so attaching does nothing, showing draws on a recording canvas (which runs the
-// renderers under the sanitizers), a metafile destination reports that nothing was written, and
-// printing prints nothing, as it does with no printer installed. There is no user profile either:
-// numbers are written with a point, as the C locale does.
+// printers here, so attaching does nothing, showing draws on a counting canvas (which runs the
+// renderers under the sanitizers without keeping millions of recorded calls), a metafile
+// destination reports that nothing was written, and printing prints nothing, as it does with no
+// printer installed. There is no user profile either: numbers are written with a point, as the C
+// locale does.
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
 #include "chart/render/RecordingCanvas.h"
@@ -11,12 +12,12 @@ namespace kv::chart {
 
 namespace {
 
-// The window and the control: drawn on a recording canvas of the default size.
+// The window and the control: drawn on a counting canvas of the default size.
 class Drawn : public Destination {
 public:
     void Show(Chart& chart) const override {
-        RecordingCanvas canvas(kDefaultDrawingRect,
-                               static_cast<SurfaceKind>(chart.current.targetKind));
+        CountingCanvas canvas(kDefaultDrawingRect,
+                              static_cast<SurfaceKind>(chart.current.targetKind));
         chart.Draw(canvas, '.');
     }
 };
