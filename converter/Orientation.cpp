@@ -1,5 +1,6 @@
 #include "converter/Orientation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "converter/PixelImage.h"
@@ -66,11 +67,11 @@ std::vector<BlockSpan> ReversedSpans(int32_t sourceSize, int32_t targetSize) {
     return spans;
 }
 
+}  // namespace
+
 std::vector<BlockSpan> SpansOf(int32_t sourceSize, int32_t targetSize, bool reversed) {
     return reversed ? ReversedSpans(sourceSize, targetSize) : BlockSpans(sourceSize, targetSize);
 }
-
-}  // namespace
 
 Turn TurnOf(uint32_t orientation) {
     switch (orientation) {
@@ -224,7 +225,7 @@ void TurningTarget::Done(int32_t y) {
 }
 
 bool ResampleTurned(RowSource& source, int32_t width, int32_t height, Turn turn, RgbImage& target,
-                    int32_t newWidth, int32_t newHeight) {
+                    int32_t newWidth, int32_t newHeight, const RowFilter* filter) {
     if (newWidth <= 0 || newHeight <= 0 || width <= 0 || height <= 0) return false;
     if (!target.Allocate(newWidth, newHeight)) return false;
     // The reduction in the stored frame: a transposed turn makes the upright height of the
@@ -232,9 +233,114 @@ bool ResampleTurned(RowSource& source, int32_t width, int32_t height, Turn turn,
     const int32_t storedWidth = turn.transposed ? newHeight : newWidth;
     const int32_t storedHeight = turn.transposed ? newWidth : newHeight;
     TurningTarget turned(target, turn, storedWidth);
-    ResampleBox(source, width, height, turned, SpansOf(width, storedWidth, turn.reverseColumns),
+    FilteredTarget filtered(turned, filter, storedWidth);
+    ResampleBox(source, width, height, filtered, SpansOf(width, storedWidth, turn.reverseColumns),
                 SpansOf(height, storedHeight, turn.reverseRows));
     return true;
+}
+
+namespace {
+
+// One upright row's run of pixels from one stored column: `from` steps down the stored rows,
+// `to` along the upright row, backwards when `step` is -3. Each pixel is read whole before it is
+// written, as the two never overlap.
+void CopyColumn(const uint8_t* from, ptrdiff_t pitch, uint8_t* to, ptrdiff_t step, int32_t count) {
+    for (int32_t i = 0; i < count; ++i, from += pitch, to += step) {
+        uint8_t pixel[3];
+        std::memcpy(pixel, from, 3);
+        std::memcpy(to, pixel, 3);
+    }
+}
+
+void CopyRow(const uint8_t* from, uint8_t* to, bool reversed, int32_t count) {
+    if (!reversed) {
+        std::memcpy(to, from, size_t(count) * 3);
+        return;
+    }
+    CopyColumn(from + size_t(count - 1) * 3, -3, to, 3, count);
+}
+
+}  // namespace
+
+namespace {
+
+inline uint32_t Load32(const uint8_t* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+inline void Store32(uint8_t* bytes, uint32_t word) {
+    std::memcpy(bytes, &word, 4);
+}
+
+// Four 3-byte pixels, each read as a word whose fourth byte is the next one's, written as 12
+// bytes (little-endian words hold blue, green, red in their low three bytes).
+inline void PutFour(uint8_t* to, const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                    const uint8_t* d) {
+    const uint32_t w0 = Load32(a), w1 = Load32(b), w2 = Load32(c), w3 = Load32(d);
+    Store32(to, (w0 & 0xFFFFFFu) | w1 << 24);
+    Store32(to + 4, (w1 >> 8 & 0xFFFFu) | w2 << 16);
+    Store32(to + 8, (w2 >> 16 & 0xFFu) | w3 << 8);
+}
+
+}  // namespace
+
+// A transposition goes four stored rows at a time, so that each upright row is written 12 bytes
+// at once, and a band of upright rows at a time, so that they stay in the cache between the
+// groups of four; it cost more than a tenth of a turned batch a pixel at a time.
+void TurnImage(RgbImage& stored, Turn turn, RgbImage& target) {
+    constexpr int32_t kBand = 64;
+    const int32_t width = target.Width();
+    const int32_t height = target.Height();
+    const size_t used = size_t(width) * 3;
+    for (int32_t y = 0; y < height; ++y) {
+        std::memset(target.Bits() + size_t(y) * target.Pitch() + used, 0, target.Pitch() - used);
+    }
+    // Stored pixel (j, y) goes to upright column `column`, row `row`, as TurningTarget::Done
+    // places it.
+    const bool flipColumn = turn.transposed ? turn.reverseRows : turn.reverseColumns;
+    const bool flipRow = turn.transposed ? turn.reverseColumns : turn.reverseRows;
+    auto uprightRow = [&](int32_t row) {
+        return target.Bits() + size_t(flipRow ? height - 1 - row : row) * target.Pitch();
+    };
+    const uint8_t* bits = stored.Bits();
+    const size_t pitch = stored.Pitch();
+    if (!turn.transposed) {
+        for (int32_t y = 0; y < height; ++y) {
+            CopyRow(bits + size_t(y) * pitch, uprightRow(y), flipColumn, width);
+        }
+        return;
+    }
+    // Upright row j is stored column j; upright column y is stored row y. A word read of the last
+    // stored column would reach past the picture, so it goes a pixel at a time.
+    const int32_t storedWidth = stored.Width();
+    const int32_t storedHeight = stored.Height();
+    const int32_t whole = storedHeight / 4 * 4;
+    for (int32_t j0 = 0; j0 < storedWidth; j0 += kBand) {
+        const int32_t j1 = std::min(j0 + kBand, storedWidth - 1);
+        for (int32_t y = 0; y < whole; y += 4) {
+            // The four pixels in upright order: stored rows y to y + 3, or the other way round.
+            const uint8_t* rows[4];
+            for (int32_t k = 0; k < 4; ++k) {
+                rows[k] = bits + size_t(flipColumn ? y + 3 - k : y + k) * pitch;
+            }
+            const size_t column = size_t(flipColumn ? width - 4 - y : y) * 3;
+            for (int32_t j = j0; j < j1; ++j) {
+                const size_t at = size_t(j) * 3;
+                PutFour(uprightRow(j) + column, rows[0] + at, rows[1] + at, rows[2] + at,
+                        rows[3] + at);
+            }
+        }
+    }
+    const ptrdiff_t step = flipColumn ? -3 : 3;
+    for (int32_t j = 0; j < storedWidth; ++j) {
+        const bool last = j == storedWidth - 1;
+        const int32_t first = last ? 0 : whole;
+        const int32_t column = flipColumn ? width - 1 - first : first;
+        CopyColumn(bits + size_t(first) * pitch + size_t(j) * 3, ptrdiff_t(pitch),
+                   uprightRow(j) + size_t(column) * 3, step, storedHeight - first);
+    }
 }
 
 }  // namespace kv::converter

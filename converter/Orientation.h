@@ -66,10 +66,19 @@ private:
     std::vector<uint32_t> row_;
 };
 
+// The blocks of one stored axis of sourceSize pixels for targetSize upright ones: BlockSpans, or
+// for an axis that runs against its upright one, the upright blocks read from the other end.
+std::vector<BlockSpan> SpansOf(int32_t sourceSize, int32_t targetSize, bool reversed);
+
 // The box average of a width x height stored picture into `target` at the upright size
 // newWidth x newHeight, turned as it goes: the blocks are those of the upright picture, so the
 // result is, pixel for pixel, that of turning the whole picture first and then reducing it.
+// `filter`, when given, works on each row of averages.
 bool ResampleTurned(RowSource& source, int32_t width, int32_t height, Turn turn, RgbImage& target,
-                    int32_t newWidth, int32_t newHeight);
+                    int32_t newWidth, int32_t newHeight, const RowFilter* filter = nullptr);
+
+// A picture reduced in the stored frame, with SpansOf's blocks, turned upright into `target`,
+// which has the upright size already. The two never share memory.
+void TurnImage(RgbImage& stored, Turn turn, RgbImage& target);
 
 }  // namespace kv::converter
