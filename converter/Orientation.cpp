@@ -122,11 +122,75 @@ uint32_t ExifOrientation(const uint8_t* data, size_t size) {
     return 1;
 }
 
-JpegExif ReadJpegExif(const File& file) {
+namespace {
+
+// An EXIF block of a photo is a few kilobytes, a profile rarely more than a megabyte.
+constexpr uint32_t kMaxChunk = 16 << 20;
+
+uint32_t BigEndian16(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 8 | bytes[1];
+}
+
+uint32_t LittleEndian32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}
+
+// `size` bytes at `offset` into `into`, or nothing.
+void ReadBlock(const File& file, uint64_t offset, size_t size, std::vector<uint8_t>& into) {
+    size_t got = 0;
+    into.resize(size);
+    if (file.ReadAt(offset, into.data(), size, &got) != platform::kFileOk || got != size) {
+        into.clear();
+    }
+}
+
+// A JPEG profile comes in numbered pieces, each at most a segment long.
+class IccPieces {
+public:
+    void Add(const File& file, uint64_t offset, uint32_t length, const uint8_t* numbers) {
+        const uint32_t number = numbers[0];
+        const uint32_t count = numbers[1];
+        if (count == 0 || number == 0 || number > count || (count_ && count != count_)) {
+            broken_ = true;
+            return;
+        }
+        count_ = count;
+        pieces_.resize(count);
+        std::vector<uint8_t>& piece = pieces_[number - 1];
+        if (!piece.empty() || length == 0) {
+            broken_ = true;
+            return;
+        }
+        ReadBlock(file, offset, length, piece);
+        if (piece.empty()) broken_ = true;
+    }
+
+    std::vector<uint8_t> Joined() const {
+        std::vector<uint8_t> profile;
+        if (broken_) return profile;
+        for (const std::vector<uint8_t>& piece : pieces_) {
+            if (piece.empty()) return {};
+            profile.insert(profile.end(), piece.begin(), piece.end());
+        }
+        return profile;
+    }
+
+private:
+    uint32_t count_ = 0;
+    std::vector<std::vector<uint8_t>> pieces_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+ImageMetadata ReadJpegMetadata(const File& file) {
     // Segments before the picture data; a file with more is not a camera's.
     constexpr int kMaxSegments = 256;
-    JpegExif found;
-    uint8_t head[10];
+    static const char kIcc[] = "ICC_PROFILE";  // with its zero, then the piece's number and count
+    ImageMetadata found;
+    IccPieces icc;
+    uint8_t head[18];
     size_t got = 0;
     if (file.ReadAt(0, head, 2, &got) != platform::kFileOk || got != 2 || head[0] != 0xFF ||
         head[1] != 0xD8) {
@@ -134,39 +198,34 @@ JpegExif ReadJpegExif(const File& file) {
     }
     uint64_t offset = 2;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
-        if (file.ReadAt(offset, head, 10, &got) != platform::kFileOk || got < 4 ||
+        if (file.ReadAt(offset, head, sizeof head, &got) != platform::kFileOk || got < 4 ||
             head[0] != 0xFF) {
             break;
         }
         const uint8_t marker = head[1];
-        const uint32_t length = uint32_t(head[2]) << 8 | head[3];
+        const uint32_t length = BigEndian16(head + 2);
         // Start of scan, end of image, or a marker without a length: the header is over.
         if (marker == 0xDA || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD8) || length < 2) {
             break;
         }
-        if (marker == 0xE1 && got == 10 && length >= 8 &&
+        if (marker == 0xE1 && got >= 10 && length >= 8 &&
             std::memcmp(head + 4, "Exif\0\0", 6) == 0) {
-            found.markers.push_back(offset + 1);
-            if (found.exif.empty()) {
-                found.exif.resize(length - 8);
-                if (file.ReadAt(offset + 10, found.exif.data(), found.exif.size(), &got) !=
-                        platform::kFileOk ||
-                    got != found.exif.size()) {
-                    found.exif.clear();
-                }
-            }
+            found.hidden.emplace_back(offset + 1, uint8_t(0xEF));
+            if (found.exif.empty()) ReadBlock(file, offset + 10, length - 8, found.exif);
+        }
+        if (marker == 0xE2 && got == sizeof head && length >= 16 &&
+            std::memcmp(head + 4, kIcc, sizeof kIcc) == 0) {
+            icc.Add(file, offset + 18, length - 16, head + 16);
         }
         offset += 2 + uint64_t{length};
     }
+    found.profile = icc.Joined();
     return found;
 }
 
-PngMetadata ReadPngMetadata(const File& file) {
+ImageMetadata ReadPngMetadata(const File& file) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    // An EXIF block of a photo is a few kilobytes, a compressed profile rarely more than a few
-    // hundred.
-    constexpr uint32_t kMaxChunk = 16 << 20;
-    PngMetadata metadata;
+    ImageMetadata metadata;
     uint8_t head[8];
     size_t got = 0;
     if (file.ReadAt(0, head, 8, &got) != platform::kFileOk || got != 8 ||
@@ -183,13 +242,43 @@ PngMetadata ReadPngMetadata(const File& file) {
                                        : std::memcmp(type, "iCCP", 4) == 0 ? &metadata.iccp
                                                                            : nullptr;
         if (wanted && wanted->empty() && length <= kMaxChunk) {
-            wanted->resize(length);
-            if (file.ReadAt(offset + 8, wanted->data(), length, &got) != platform::kFileOk ||
-                got != length) {
-                wanted->clear();
-            }
+            ReadBlock(file, offset + 8, length, *wanted);
         }
         offset += 12 + uint64_t{length};
+    }
+    return metadata;
+}
+
+ImageMetadata ReadWebpMetadata(const File& file) {
+    // A WebP file is a RIFF form: "RIFF", its size, "WEBP", then chunks of a name, a size and
+    // data padded to an even length. The VP8X chunk's first byte holds the flags.
+    constexpr uint8_t kExifFlag = 0x08;
+    constexpr int kMaxChunks = 1024;
+    ImageMetadata metadata;
+    uint8_t head[12];
+    size_t got = 0;
+    if (file.ReadAt(0, head, 12, &got) != platform::kFileOk || got != 12 ||
+        std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WEBP", 4) != 0) {
+        return metadata;
+    }
+    const uint64_t end = 8 + uint64_t{LittleEndian32(head + 4)};
+    uint64_t offset = 12;
+    for (int chunk = 0; chunk < kMaxChunks && offset + 8 <= end; ++chunk) {
+        if (file.ReadAt(offset, head, 9, &got) != platform::kFileOk || got < 8) break;
+        const uint32_t length = LittleEndian32(head + 4);
+        const char* name = reinterpret_cast<const char*>(head);
+        if (std::memcmp(name, "VP8X", 4) == 0 && got == 9 && (head[8] & kExifFlag)) {
+            metadata.hidden.emplace_back(offset + 8, uint8_t(head[8] & ~kExifFlag));
+        } else if (std::memcmp(name, "EXIF", 4) == 0) {
+            metadata.hidden.emplace_back(offset + 3, uint8_t('f'));
+            if (metadata.exif.empty() && length <= kMaxChunk) {
+                ReadBlock(file, offset + 8, length, metadata.exif);
+            }
+        } else if (std::memcmp(name, "ICCP", 4) == 0 && metadata.profile.empty() &&
+                   length <= kMaxChunk) {
+            ReadBlock(file, offset + 8, length, metadata.profile);
+        }
+        offset += 8 + uint64_t{length} + (length & 1);
     }
     return metadata;
 }

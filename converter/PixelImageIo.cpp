@@ -259,19 +259,35 @@ uint32_t TiffOrientationLeft(uint32_t orientation, uint32_t photometric) {
     return orientation <= 8 ? kLeft[orientation] : 1;
 }
 
-// How the page stands, from the metadata of its format: a JPEG's APP1 block and a PNG's eXIf
-// chunk as read here, the TIFF page's own tag, the EXIF block that the library keeps as it was
-// (WebP's EXIF chunk, where the library reads WebP).
+// The metadata of the formats whose EXIF block and profile are read here rather than by the
+// library.
+ImageMetadata ReadMetadata(FREE_IMAGE_FORMAT format, const File& file) {
+    switch (format) {
+        case FIF_JPEG:
+            return ReadJpegMetadata(file);
+        case FIF_PNG:
+            return ReadPngMetadata(file);
+        case FIF_WEBP:
+            return ReadWebpMetadata(file);
+        default:
+            return {};
+    }
+}
+
+// How the page stands, from the metadata of its format: a JPEG's APP1 block, a PNG's eXIf chunk
+// and a WebP's EXIF chunk as read here, the TIFF page's own tag, the EXIF block that the library
+// keeps as it was for any other format.
 uint32_t PageOrientation(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const SourceFile& source,
-                         int page, const JpegExif& jpeg, const PngMetadata& png) {
+                         int page, const ImageMetadata& metadata) {
     if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         const uint32_t directory = chain.directories[size_t(page)];
         return TiffOrientationLeft(ReadTiffOrientation(*source.File(), chain.bigEndian, directory),
                                    ReadTiffPhotometric(*source.File(), chain.bigEndian, directory));
     }
-    if (format == FIF_PNG) return ExifOrientation(png.exif.data(), png.exif.size());
-    if (format == FIF_JPEG) return ExifOrientation(jpeg.exif.data(), jpeg.exif.size());
+    if (format == FIF_PNG || format == FIF_JPEG || format == FIF_WEBP) {
+        return ExifOrientation(metadata.exif.data(), metadata.exif.size());
+    }
     FITAG* exif = nullptr;
     if (FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &exif) && exif &&
         FreeImage_GetTagType(exif) == FIDT_BYTE) {
@@ -440,11 +456,22 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     if (format == FIF_UNKNOWN) return false;
     InputStream stream(source.File());
     StartAtPage(stream, source, page);
-    // The library's own reading of a JPEG's EXIF block follows its offsets out of the block (a
-    // crafted one crashes it), and nothing of it reaches a destination: the library is shown the
-    // segments as of another kind, and the orientation is read here.
-    const JpegExif jpeg = format == FIF_JPEG ? ReadJpegExif(*source.File()) : JpegExif{};
-    for (uint64_t marker : jpeg.markers) stream.Overlay(marker, 0xEF);
+    // The library's own reading of an EXIF block follows its offsets out of the block (a crafted
+    // one crashes it), and nothing of it reaches a destination: the library is not shown the
+    // JPEG's and WebP's EXIF blocks, and the orientation is read here.
+    ImageMetadata metadata = ReadMetadata(format, *source.File());
+    for (const auto& [at, byte] : metadata.hidden) stream.Overlay(at, byte);
+    // The library reads neither a PNG's eXIf chunk nor (for a slip in its call to libpng) its
+    // iCCP chunk: both are read here.
+    note_.clear();
+    if (!metadata.iccp.empty() && !InflatePngProfile(metadata.iccp, metadata.profile)) {
+        note_ = "ICC profile ignored: its iCCP chunk does not inflate";
+    }
+    // The conversion is made before the page is decoded: made after, its memory would lie above
+    // the page's and keep the next page from taking the same place (a batch then held two).
+    if (SpaceOfProfile(metadata.profile.data(), metadata.profile.size()) == ProfileSpace::Rgb) {
+        colour_.Prepare(metadata.profile.data(), metadata.profile.size(), PixelLayout::Bgra8);
+    }
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
     // The library's TIFF reader hands over a page whose strips could not be read as if it had
@@ -460,17 +487,9 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;
-    note_.clear();
-    // The library reads neither a PNG's eXIf chunk nor (for a slip in its call to libpng) its
-    // iCCP chunk: both are read here.
-    const PngMetadata png = format == FIF_PNG ? ReadPngMetadata(*source.File()) : PngMetadata{};
-    std::vector<uint8_t> pngProfile;
-    if (!png.iccp.empty() && !InflatePngProfile(png.iccp, pngProfile)) {
-        note_ = "ICC profile ignored: its iCCP chunk does not inflate";
-    }
-    if (FreeImage_GetICCProfile(colour.get())->size > 0 || !pngProfile.empty()) {
+    if (FreeImage_GetICCProfile(colour.get())->size > 0 || !metadata.profile.empty()) {
         ReadInkIfProfiled(colour, format, io, stream);
-        colourPending_ = ConvertToSrgb(colour.get(), pngProfile, colour_, note_);
+        colourPending_ = ConvertToSrgb(colour.get(), metadata.profile, colour_, note_);
         // Ink whose profile could not be used is made colour by the library's own rule after all.
         if (IsInk(colour.get()) && !note_.empty()) {
             if (!stream.Seek(0, SEEK_SET)) return false;
@@ -486,7 +505,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
     rgb24_ = kBlueGreenRed && IsColourOf(bitmap_.get(), 24);
-    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, jpeg, png));
+    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, metadata));
     width_ = width;
     height_ = height;
     return true;
