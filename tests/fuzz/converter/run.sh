@@ -54,12 +54,18 @@ icc() {  # <profile file>: an APP2 payload holding it as one chunk
     { printf 'ICC_PROFILE\0\001\001'; cat "$1"; } >"$seeds/payload"
 }
 # WebP is the eleventh extension; its EXIF chunk holds the TIFF structure without "Exif\0\0".
-webp_with() {  # <seed name> <exif|icc> <payload file>: a WebP seed carrying the chunk
-    if [ "$2" = exif ]; then tail -c +7 "$3" >"$seeds/chunk"; else cp "$3" "$seeds/chunk"; fi
-    webpmux -set "$2" "$seeds/chunk" "$seeds/base.webp" -o "$seeds/tagged.webp" >/dev/null
+# Some writers keep "Exif\0\0" in front of it: <exif-marked> does, and the library would read
+# such a block with its own EXIF reader if it were shown it.
+webp_with() {  # <seed name> <exif|exif-marked|icc> <payload file>: a WebP seed carrying the chunk
+    case $2 in
+        exif) tail -c +7 "$3" >"$seeds/chunk" ;;
+        *) cp "$3" "$seeds/chunk" ;;
+    esac
+    webpmux -set "${2%-marked}" "$seeds/chunk" "$seeds/base.webp" -o "$seeds/tagged.webp" \
+        >/dev/null 2>&1
     { printf '\012'; cat "$seeds/tagged.webp"; } >"$seeds/images/$1"
 }
-if [ ! -f "$seeds/images/webp-icc-outside" ]; then
+if [ ! -f "$seeds/images/webp-exif-marked-loop" ]; then
     convert-im6.q16 -size 9x7 plasma:fractal "$seeds/base.jpg"
     convert-im6.q16 -size 9x7 plasma:fractal "$seeds/base.png"
     cwebp -quiet "$seeds/base.png" -o "$seeds/base.webp"
@@ -76,6 +82,7 @@ if [ ! -f "$seeds/images/webp-icc-outside" ]; then
     exif '\x08\0\0\0' '\x69\x87\x04\0\x01\0\0\0\x08\0\0\0'
     with_segment jpg-exif-loop e1 "$seeds/payload"
     webp_with webp-exif-loop exif "$seeds/payload"
+    webp_with webp-exif-marked-loop exif-marked "$seeds/payload"
     adobe=/usr/share/color/icc/colord/AdobeRGB1998.icc
     icc "$adobe"
     with_segment jpg-icc e2 "$seeds/payload"
