@@ -79,15 +79,16 @@ void StartAtPage(InputStream& stream, const SourceFile& source, int page) {
 }
 
 // The picture's size before any pixel is decoded; false when it cannot be told, is over the
-// budget, or belongs to an icon whose header would make the library's reader overrun. A TIFF
-// directory is read here (the library's header load of a TIFF costs as much as the decoding of a
-// small page); formats whose loader cannot stop after the header are measured after loading.
+// budget, or belongs to an icon, PCX or PSD file that would make the library's reader overrun. A
+// TIFF directory is read here (the library's header load of a TIFF costs as much as the decoding of
+// a small page); formats whose loader cannot stop after the header are measured after loading.
 bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int page, FreeImageIO& io,
                       InputStream& stream) {
     uint32_t width = 0;
     uint32_t height = 0;
     const bool sound = format == FIF_ICO   ? IsSoundIcon(stream)
                        : format == FIF_PCX ? IsSoundPcx(stream)
+                       : format == FIF_PSD ? IsSoundPsd(stream)
                                            : true;
     if (!sound || !stream.Seek(0, SEEK_SET)) return false;
     if (source.IsTiff()) {
