@@ -230,6 +230,10 @@ ColourConverter::Outcome ColourConverter::Build(const uint8_t* profile, size_t s
 namespace {
 
 constexpr int kEncodingSteps = 1 << 14;
+// Linear light carries this many bits below the encoding table's steps, so that the sum of three
+// shares rounds to the nearest step as a floating-point sum would.
+constexpr int kLinearFraction = 8;
+constexpr int32_t kLinearOne = int32_t{kEncodingSteps} << kLinearFraction;
 
 // Little CMS's own linear-light sRGB: its sRGB primaries and white point with straight curves.
 cmsHPROFILE LinearSrgb(cmsContext context) {
@@ -270,9 +274,18 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
             pure[(channel * 256 + level) * 3 + channel] = float(level) / 255.0f;
         }
     }
-    shares_.resize(pure.size());
-    cmsDoTransform(toLinear, pure.data(), shares_.data(), 3 * 256);
+    std::vector<float> light(pure.size());
+    cmsDoTransform(toLinear, pure.data(), light.data(), 3 * 256);
     cmsDeleteTransform(toLinear);
+    shares_.resize(3 * 256);
+    for (size_t i = 0; i < shares_.size(); ++i) {
+        const float* rgb = &light[3 * i];
+        // Out of gamut a share may be negative or above one; the sum is clamped.
+        auto fixed = [](float share) {
+            return int32_t(std::lround(std::clamp(share, -4.0f, 4.0f) * float(kLinearOne)));
+        };
+        shares_[i] = Lanes{fixed(rgb[2]), fixed(rgb[1]), fixed(rgb[0]), 0};
+    }
     encoding_.resize(kEncodingSteps + 1);
     for (int step = 0; step <= kEncodingSteps; ++step) {
         encoding_[size_t(step)] = EncodeSrgb(double(step) / kEncodingSteps);
@@ -295,25 +308,23 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
 
 template <size_t kPixelBytes>
 void ColourConverter::ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t count) const {
-    const float* red = shares_.data();
-    const float* green = red + 256 * 3;
-    const float* blue = green + 256 * 3;
+    const Lanes* red = shares_.data();
+    const Lanes* green = red + 256;
+    const Lanes* blue = green + 256;
     const uint8_t* encoding = encoding_.data();
-    auto encode = [encoding](float linear) {
-        const float clamped = linear > 0.0f ? (linear < 1.0f ? linear : 1.0f) : 0.0f;
-        return encoding[int(clamped * kEncodingSteps + 0.5f)];
-    };
+    const Lanes none = {0, 0, 0, 0};
+    const Lanes full = {kLinearOne, kLinearOne, kLinearOne, kLinearOne};
+    constexpr int32_t kHalf = 1 << (kLinearFraction - 1);
+    const Lanes half = {kHalf, kHalf, kHalf, kHalf};
     for (size_t i = 0; i < count; ++i, in += kPixelBytes, out += kPixelBytes) {
-        // Blue, green, red in memory.
-        const float* r = red + 3 * in[2];
-        const float* g = green + 3 * in[1];
-        const float* b = blue + 3 * in[0];
-        const uint8_t outRed = encode(r[0] + g[0] + b[0]);
-        const uint8_t outGreen = encode(r[1] + g[1] + b[1]);
-        const uint8_t outBlue = encode(r[2] + g[2] + b[2]);
-        out[0] = outBlue;
-        out[1] = outGreen;
-        out[2] = outRed;
+        // Blue, green, red in memory, as in the lanes.
+        Lanes light = red[in[2]] + green[in[1]] + blue[in[0]];
+        light = light < none ? none : light;
+        light = light > full ? full : light;
+        light = (light + half) >> kLinearFraction;
+        out[0] = encoding[light[0]];
+        out[1] = encoding[light[1]];
+        out[2] = encoding[light[2]];
     }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/Resampler.h"
+
 struct _cmsContext_struct;
 
 // Pages that carry an ICC profile (a phone's Display P3, a camera's Adobe RGB) are converted to
@@ -33,7 +35,7 @@ ProfileSpace SpaceOfProfile(const uint8_t* profile, size_t size);
 
 // One worker's conversions: the last profile's transform is kept for the next page, which in a
 // batch of one phone's photos carries the same profile.
-class ColourConverter {
+class ColourConverter final : public RowFilter {
 public:
     ColourConverter();
     ~ColourConverter();
@@ -50,6 +52,8 @@ public:
     // for grey, which goes into 3 bytes a pixel).
     void Apply(const void* in, void* out, size_t count) const;
     const std::string& Reason() const { return reason_; }
+    // Converts a row of 32-bit words, prepared as PixelLayout::Bgra8.
+    void Filter(uint32_t* words, size_t count) const override { Apply(words, words, count); }
 
     // Called by Little CMS with this converter's context.
     void Record(const char* text);
@@ -71,7 +75,10 @@ private:
     // A profile of three curves and a matrix (Display P3, Adobe RGB, most camera profiles) on
     // 8-bit colour: each sample's share of the linear sRGB colour, and the sRGB encoding of
     // linear light, in place of Little CMS's general 8-bit path, which is several times slower.
-    std::vector<float> shares_;      // [channel][level][red, green, blue], channel R, G, B
+    // A share is fixed point (kLinearOne for full light), its four lanes blue, green, red, 0, so
+    // that a pixel's light is three vector additions.
+    using Lanes = int32_t __attribute__((vector_size(16)));
+    std::vector<Lanes> shares_;      // [channel][level], channel R, G, B
     std::vector<uint8_t> encoding_;  // of kEncodingSteps + 1 steps of linear light
 };
 

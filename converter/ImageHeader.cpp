@@ -1,11 +1,12 @@
 #include "converter/ImageHeader.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ByteOrder.h"
 
-// The image library's GIF loader cannot stop after the header, so the size is read here; icon
-// and PCX headers are checked here before the library's readers trust them.
+// The image library's GIF loader cannot stop after the header, so the size is read here; icon,
+// PCX and PSD headers are checked here before the library's readers trust them.
 namespace kv::converter {
 
 namespace {
@@ -47,7 +48,79 @@ bool IsSoundBitmapHeader(const unsigned char* header) {
            Little16(header + 12) == 1 && knownDepth;
 }
 
+uint64_t Big(const unsigned char* bytes, size_t count) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < count; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// Skips a section that starts with its length in `lengthBytes` bytes; false when the length
+// runs past the end of the file.
+bool SkipPsdSection(InputStream& stream, size_t lengthBytes, uint64_t fileSize) {
+    unsigned char length[8];
+    if (!ReadBytes(stream, length, lengthBytes)) return false;
+    const uint64_t size = Big(length, lengthBytes);
+    const auto position = uint64_t(stream.Tell());
+    return size <= fileSize - position && stream.Seek(int64_t(size), SEEK_CUR);
+}
+
+// PackBits: a header byte n < 128 copies the next n + 1 bytes, n > 128 repeats the next byte
+// 257 - n times, 128 does nothing. Every packet must fit the row and the bytes stored for it.
+bool IsSoundPackBitsRow(const unsigned char* row, size_t stored, uint64_t rowBytes) {
+    uint64_t written = 0;
+    size_t at = 0;
+    while (at < stored) {
+        const unsigned header = row[at++];
+        if (header == 128) continue;
+        const uint64_t count = header < 128 ? header + 1 : 257 - header;
+        const size_t read = header < 128 ? header + 1 : 1;
+        if (written + count > rowBytes || read > stored - at) return false;
+        written += count;
+        at += read;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsSoundPsd(InputStream& stream) {
+    if (!stream.Seek(0, SEEK_END)) return false;
+    const auto fileSize = uint64_t(stream.Tell());
+    unsigned char header[26];
+    if (!stream.Seek(0, SEEK_SET) || !ReadBytes(stream, header, sizeof header)) return false;
+    const uint64_t version = Big(header + 4, 2);
+    const uint64_t channels = Big(header + 12, 2);
+    const uint64_t height = Big(header + 14, 4);
+    const uint64_t width = Big(header + 18, 4);
+    const uint64_t depth = Big(header + 22, 2);
+    // Version 2 (large documents) stores the layer section's length and each row's in twice the
+    // bytes; anything else is the reader's own to refuse.
+    if (version != 1 && version != 2) return true;
+    const size_t wide = version == 1 ? 4 : 8;
+    unsigned char compression[2];
+    if (!SkipPsdSection(stream, 4, fileSize) || !SkipPsdSection(stream, 4, fileSize) ||
+        !SkipPsdSection(stream, wide, fileSize) || !ReadBytes(stream, compression, 2)) {
+        return false;
+    }
+    if (Big(compression, 2) != 1) return true;
+    const uint64_t rowBytes = depth == 1 ? (width + 7) / 8 : width * (depth / 8);
+    const uint64_t rows = channels * height;
+    const size_t countBytes = wide / 2;  // 2 or 4 bytes a row
+    if (rows * countBytes > fileSize - uint64_t(stream.Tell())) return false;
+    std::vector<unsigned char> counts(size_t(rows) * countBytes);
+    if (!ReadBytes(stream, counts.data(), counts.size())) return false;
+    std::vector<unsigned char> row;
+    for (uint64_t i = 0; i < rows; ++i) {
+        const uint64_t stored = Big(&counts[size_t(i) * countBytes], countBytes);
+        if (stored > fileSize - uint64_t(stream.Tell())) return false;
+        row.resize(size_t(stored));
+        if (!ReadBytes(stream, row.data(), row.size()) ||
+            !IsSoundPackBitsRow(row.data(), row.size(), rowBytes)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool IsSoundIcon(InputStream& stream) {
     const int64_t start = stream.Tell();

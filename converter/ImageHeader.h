@@ -21,4 +21,11 @@ bool IsSoundIcon(InputStream& stream);
 // that line when it is shorter. Reads from the stream's current position.
 bool IsSoundPcx(InputStream& stream);
 
+// Whether every run-length row of a Photoshop file's merged picture stays inside its row: the
+// library's PSD reader trusts the packets and writes and reads past its row buffers when a packet
+// runs over (a negative length reaches memset), and it allocates the colour-mode block and the
+// largest row at the sizes the file claims. Uncompressed pictures are left to the reader. Reads
+// from the stream's current position, which is the start of the file.
+bool IsSoundPsd(InputStream& stream);
+
 }  // namespace kv::converter

@@ -79,15 +79,16 @@ void StartAtPage(InputStream& stream, const SourceFile& source, int page) {
 }
 
 // The picture's size before any pixel is decoded; false when it cannot be told, is over the
-// budget, or belongs to an icon whose header would make the library's reader overrun. A TIFF
-// directory is read here (the library's header load of a TIFF costs as much as the decoding of a
-// small page); formats whose loader cannot stop after the header are measured after loading.
+// budget, or belongs to an icon, PCX or PSD file that would make the library's reader overrun. A
+// TIFF directory is read here (the library's header load of a TIFF costs as much as the decoding of
+// a small page); formats whose loader cannot stop after the header are measured after loading.
 bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int page, FreeImageIO& io,
                       InputStream& stream) {
     uint32_t width = 0;
     uint32_t height = 0;
     const bool sound = format == FIF_ICO   ? IsSoundIcon(stream)
                        : format == FIF_PCX ? IsSoundPcx(stream)
+                       : format == FIF_PSD ? IsSoundPsd(stream)
                                            : true;
     if (!sound || !stream.Seek(0, SEEK_SET)) return false;
     if (source.IsTiff()) {
@@ -259,19 +260,35 @@ uint32_t TiffOrientationLeft(uint32_t orientation, uint32_t photometric) {
     return orientation <= 8 ? kLeft[orientation] : 1;
 }
 
-// How the page stands, from the metadata of its format: a JPEG's APP1 block and a PNG's eXIf
-// chunk as read here, the TIFF page's own tag, the EXIF block that the library keeps as it was
-// (WebP's EXIF chunk, where the library reads WebP).
+// The metadata of the formats whose EXIF block and profile are read here rather than by the
+// library.
+ImageMetadata ReadMetadata(FREE_IMAGE_FORMAT format, const File& file) {
+    switch (format) {
+        case FIF_JPEG:
+            return ReadJpegMetadata(file);
+        case FIF_PNG:
+            return ReadPngMetadata(file);
+        case FIF_WEBP:
+            return ReadWebpMetadata(file);
+        default:
+            return {};
+    }
+}
+
+// How the page stands, from the metadata of its format: a JPEG's APP1 block, a PNG's eXIf chunk
+// and a WebP's EXIF chunk as read here, the TIFF page's own tag, the EXIF block that the library
+// keeps as it was for any other format.
 uint32_t PageOrientation(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const SourceFile& source,
-                         int page, const JpegExif& jpeg, const PngMetadata& png) {
+                         int page, const ImageMetadata& metadata) {
     if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         const uint32_t directory = chain.directories[size_t(page)];
         return TiffOrientationLeft(ReadTiffOrientation(*source.File(), chain.bigEndian, directory),
                                    ReadTiffPhotometric(*source.File(), chain.bigEndian, directory));
     }
-    if (format == FIF_PNG) return ExifOrientation(png.exif.data(), png.exif.size());
-    if (format == FIF_JPEG) return ExifOrientation(jpeg.exif.data(), jpeg.exif.size());
+    if (format == FIF_PNG || format == FIF_JPEG || format == FIF_WEBP) {
+        return ExifOrientation(metadata.exif.data(), metadata.exif.size());
+    }
     FITAG* exif = nullptr;
     if (FreeImage_GetMetadata(FIMD_EXIF_RAW, bitmap, "ExifRaw", &exif) && exif &&
         FreeImage_GetTagType(exif) == FIDT_BYTE) {
@@ -359,27 +376,34 @@ bool LayoutOf(FIBITMAP* bitmap, PixelLayout& layout) {
     return false;
 }
 
-// The page in sRGB, by the profile it carries, converted in place row by row before anything
-// reads it. A page without a profile, or with one that is sRGB already, is left as it is. `note`
-// says why a profile was ignored.
-void ConvertToSrgb(FIBITMAP* bitmap, const std::vector<uint8_t>& pngProfile,
+// The page in sRGB, by the profile it carries. 8-bit colour is left for the resampler's rows
+// (ColourPending: what the page converts to is then averaged in the profile's space and converted
+// after, on a quarter of the pixels at half size and almost none for a thumbnail, where
+// converting every decoded pixel cost more than half as much again as the whole batch); any
+// other layout is converted in place, row by row, before anything reads it. A page without a
+// profile, or with one that is sRGB already, is left as it is. `note` says why a profile was
+// ignored.
+bool ConvertToSrgb(FIBITMAP* bitmap, const std::vector<uint8_t>& ownProfile,
                    ColourConverter& colour, std::string& note) {
     const FIICCPROFILE* icc = FreeImage_GetICCProfile(bitmap);
-    const bool own = icc && icc->data && icc->size > 0;
-    if (!own && pngProfile.empty()) return;
-    const auto* profile = own ? static_cast<const uint8_t*>(icc->data) : pngProfile.data();
-    const size_t size = own ? icc->size : pngProfile.size();
+    const bool library = ownProfile.empty() && icc && icc->data && icc->size > 0;
+    if (!library && ownProfile.empty()) return false;
+    const auto* profile = library ? static_cast<const uint8_t*>(icc->data) : ownProfile.data();
+    const size_t size = library ? icc->size : ownProfile.size();
     PixelLayout layout = PixelLayout::Bgr8;
     bool known = true;
+    bool pending = false;
     if (FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) <= 8) {
         known = ConvertPalette(bitmap, colour, profile, size);
     } else if (!LayoutOf(bitmap, layout)) {
         note = "ICC profile ignored: pixels of a kind it is not applied to";
-        return;
+        return false;
     } else {
-        const auto outcome = colour.Prepare(profile, size, layout);
+        const bool words = layout == PixelLayout::Bgr8 || layout == PixelLayout::Bgra8;
+        const auto outcome = colour.Prepare(profile, size, words ? PixelLayout::Bgra8 : layout);
         known = outcome != ColourConverter::Outcome::Refused;
-        if (outcome == ColourConverter::Outcome::Convert) {
+        pending = words && outcome == ColourConverter::Outcome::Convert;
+        if (!words && outcome == ColourConverter::Outcome::Convert) {
             const unsigned width = FreeImage_GetWidth(bitmap);
             for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
                 BYTE* line = FreeImage_GetScanLine(bitmap, int(y));
@@ -388,6 +412,7 @@ void ConvertToSrgb(FIBITMAP* bitmap, const std::vector<uint8_t>& pngProfile,
         }
     }
     if (!known) note = colour.Reason();
+    return pending;
 }
 
 int SaveFlags(FREE_IMAGE_FORMAT format) {
@@ -432,11 +457,22 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     if (format == FIF_UNKNOWN) return false;
     InputStream stream(source.File());
     StartAtPage(stream, source, page);
-    // The library's own reading of a JPEG's EXIF block follows its offsets out of the block (a
-    // crafted one crashes it), and nothing of it reaches a destination: the library is shown the
-    // segments as of another kind, and the orientation is read here.
-    const JpegExif jpeg = format == FIF_JPEG ? ReadJpegExif(*source.File()) : JpegExif{};
-    for (uint64_t marker : jpeg.markers) stream.Overlay(marker, 0xEF);
+    // The library's own reading of an EXIF block follows its offsets out of the block (a crafted
+    // one crashes it), and nothing of it reaches a destination: the library is not shown the
+    // JPEG's and WebP's EXIF blocks, and the orientation is read here.
+    ImageMetadata metadata = ReadMetadata(format, *source.File());
+    for (const auto& [at, byte] : metadata.hidden) stream.Overlay(at, byte);
+    // The library reads neither a PNG's eXIf chunk nor (for a slip in its call to libpng) its
+    // iCCP chunk: both are read here.
+    note_.clear();
+    if (!metadata.iccp.empty() && !InflatePngProfile(metadata.iccp, metadata.profile)) {
+        note_ = "ICC profile ignored: its iCCP chunk does not inflate";
+    }
+    // The conversion is made before the page is decoded: made after, its memory would lie above
+    // the page's and keep the next page from taking the same place (a batch then held two).
+    if (SpaceOfProfile(metadata.profile.data(), metadata.profile.size()) == ProfileSpace::Rgb) {
+        colour_.Prepare(metadata.profile.data(), metadata.profile.size(), PixelLayout::Bgra8);
+    }
     FreeImageIO io = SourceIo();
     if (!SizeWithinBudget(format, source, page, io, stream)) return false;
     // The library's TIFF reader hands over a page whose strips could not be read as if it had
@@ -452,17 +488,9 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxSourcePixels) return false;
-    note_.clear();
-    // The library reads neither a PNG's eXIf chunk nor (for a slip in its call to libpng) its
-    // iCCP chunk: both are read here.
-    const PngMetadata png = format == FIF_PNG ? ReadPngMetadata(*source.File()) : PngMetadata{};
-    std::vector<uint8_t> pngProfile;
-    if (!png.iccp.empty() && !InflatePngProfile(png.iccp, pngProfile)) {
-        note_ = "ICC profile ignored: its iCCP chunk does not inflate";
-    }
-    if (FreeImage_GetICCProfile(colour.get())->size > 0 || !pngProfile.empty()) {
+    if (FreeImage_GetICCProfile(colour.get())->size > 0 || !metadata.profile.empty()) {
         ReadInkIfProfiled(colour, format, io, stream);
-        ConvertToSrgb(colour.get(), pngProfile, colour_, note_);
+        colourPending_ = ConvertToSrgb(colour.get(), metadata.profile, colour_, note_);
         // Ink whose profile could not be used is made colour by the library's own rule after all.
         if (IsInk(colour.get()) && !note_.empty()) {
             if (!stream.Seek(0, SEEK_SET)) return false;
@@ -478,7 +506,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     light_ = source.IsTiff() && IsTiffLogLuv(*source.File(), source.Chain().bigEndian,
                                              source.Chain().directories[size_t(page)]);
     rgb24_ = kBlueGreenRed && IsColourOf(bitmap_.get(), 24);
-    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, jpeg, png));
+    turn_ = TurnOf(PageOrientation(format, bitmap_.get(), source, page, metadata));
     width_ = width;
     height_ = height;
     return true;
@@ -487,6 +515,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
 void SourceImage::Release() {
     bitmap_.reset();
     note_.clear();
+    colourPending_ = false;
     rgb24_ = false;
     turn_ = {};
     width_ = 0;
@@ -516,25 +545,92 @@ const uint8_t* SourceImage::Row24(int32_t y) {
     return rgb24_ ? FreeImage_GetScanLine(bitmap_.get(), y) : nullptr;
 }
 
+// The page's 8-bit colour in sRGB, in place, for a destination that has as many pixels as the
+// page or more: there every destination pixel is a copy of a page pixel, or an average of a few,
+// so converting the page costs least and gives the colours of a conversion before the resize.
+void SourceImage::ConvertPageColours() {
+    if (!colourPending_) return;
+    colourPending_ = false;
+    if (IsColourOf(bitmap_.get(), 32)) {
+        for (int32_t y = 0; y < height_; ++y) {
+            BYTE* line = FreeImage_GetScanLine(bitmap_.get(), y);
+            colour_.Apply(line, line, size_t(width_));
+        }
+        return;
+    }
+    // 24-bit rows go through a row of words, the layout the converter was made for.
+    std::vector<uint32_t> words(static_cast<size_t>(width_));
+    for (int32_t y = 0; y < height_; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap_.get(), y);
+        ConvertRow24(line, words.data(), width_);
+        colour_.Apply(words.data(), words.data(), words.size());
+        PackRow24(words.data(), line, width_);
+    }
+}
+
+namespace {
+
+// Where a target of newWidth x newHeight, written at the start of the page's memory, can stay
+// there: each of its rows lands only on rows the resampler has read, given their blocks.
+bool PlaceBehindReading(RgbImage& target, FIBITMAP* bitmap, const std::vector<BlockSpan>& rows,
+                        int32_t newWidth) {
+    const size_t pitch = FreeImage_GetPitch(bitmap);
+    const auto height = int32_t(FreeImage_GetHeight(bitmap));
+    return WritesBehindReading(rows, height, pitch, RgbImage::PitchOf(newWidth)) &&
+           target.Place(FreeImage_GetBits(bitmap), pitch * size_t(height), newWidth,
+                        int32_t(rows.size()));
+}
+
+}  // namespace
+
 // A reduction whose every destination row lands on decoded rows already read is written over
-// the decoded page itself, so the page and its destination are not held side by side.
+// the decoded page itself, so the page and its destination are not held side by side. A page
+// to be turned is reduced so in its stored frame and then turned into the page's memory after
+// it (TurnReduced); only where there is no room is the destination a block of its own.
 bool SourceImage::ResampleInto(RgbImage& target, int32_t newWidth, int32_t newHeight) {
+    if (!bitmap_ || newWidth <= 0 || newHeight <= 0) return false;
+    const bool reduced = int64_t{newWidth} * newHeight < int64_t{width_} * height_;
+    if (!reduced) ConvertPageColours();
+    const RowFilter* colour = colourPending_ ? &colour_ : nullptr;
     if (!turn_.IsNone()) {
-        return bitmap_ &&
-               ResampleTurned(*this, width_, height_, turn_, target, newWidth, newHeight);
+        return (reduced && ResampleTurnedInPlace(target, newWidth, newHeight, colour)) ||
+               ResampleTurned(*this, width_, height_, turn_, target, newWidth, newHeight, colour);
     }
     const bool resized = newWidth != width_ || newHeight != height_;
-    if (bitmap_ && resized && newWidth > 0 && newHeight > 0) {
-        const size_t pitch = FreeImage_GetPitch(bitmap_.get());
-        const uint64_t targetPitch = RgbImage::PitchOf(newWidth);
-        if (WritesBehindReading(height_, pitch, newHeight, targetPitch) &&
-            target.Place(FreeImage_GetBits(bitmap_.get()), pitch * size_t(height_), newWidth,
-                         newHeight)) {
-            ResampleBox(*this, width_, height_, target, newWidth, newHeight);
+    if (resized) {
+        std::vector<BlockSpan> rows = BlockSpans(height_, newHeight);
+        if (PlaceBehindReading(target, bitmap_.get(), rows, newWidth) ||
+            target.Allocate(newWidth, newHeight)) {
+            FilteredTarget coloured(target, colour, newWidth);
+            ResampleBox(*this, width_, height_, coloured, BlockSpans(width_, newWidth),
+                        std::move(rows));
             return true;
         }
+        return false;
     }
     return ResampleRows(*this, width_, height_, target, newWidth, newHeight);
+}
+
+// The reduction in the stored frame over the page's memory, then turned into the memory after
+// it, or into the target's own where the two do not fit the page.
+bool SourceImage::ResampleTurnedInPlace(RgbImage& target, int32_t newWidth, int32_t newHeight,
+                                        const RowFilter* colour) {
+    const int32_t storedWidth = turn_.transposed ? newHeight : newWidth;
+    const int32_t storedHeight = turn_.transposed ? newWidth : newHeight;
+    std::vector<BlockSpan> rows = SpansOf(height_, storedHeight, turn_.reverseRows);
+    RgbImage stored;
+    if (!PlaceBehindReading(stored, bitmap_.get(), rows, storedWidth)) return false;
+    const size_t used = (stored.Pitch() * size_t(storedHeight) + 15) & ~size_t{15};
+    const size_t size = FreeImage_GetPitch(bitmap_.get()) * size_t(height_);
+    if (!target.Place(FreeImage_GetBits(bitmap_.get()) + used, size - used, newWidth, newHeight) &&
+        !target.Allocate(newWidth, newHeight)) {
+        return false;
+    }
+    FilteredTarget coloured(stored, colour, storedWidth);
+    ResampleBox(*this, width_, height_, coloured,
+                SpansOf(width_, storedWidth, turn_.reverseColumns), std::move(rows));
+    TurnImage(stored, turn_, target);
+    return true;
 }
 
 // A 24-bit picture is written from the decoded rows themselves; other layouts are packed into
@@ -543,6 +639,7 @@ bool SourceImage::SaveTo(PendingFile& file, const std::string& path, RgbImage& s
     if (!turn_.IsNone()) {
         return ResampleInto(scratch, Width(), Height()) && scratch.SaveTo(file, path);
     }
+    ConvertPageColours();
     if (bitmap_ && IsColourOf(bitmap_.get(), 24)) {
         return SaveRgbRows(FreeImage_GetBits(bitmap_.get()), FreeImage_GetPitch(bitmap_.get()),
                            width_, height_, file, path);

@@ -310,11 +310,17 @@ void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& ta
 bool WritesBehindReading(int32_t height, size_t sourcePitch, int32_t newHeight,
                          size_t targetPitch) {
     if (height <= 0 || newHeight <= 0) return false;
-    if (uint64_t(newHeight) * targetPitch > uint64_t(height) * sourcePitch) return false;
+    return WritesBehindReading(BlockSpans(height, newHeight), height, sourcePitch, targetPitch);
+}
+
+bool WritesBehindReading(const std::vector<BlockSpan>& rows, int32_t height, size_t sourcePitch,
+                         size_t targetPitch) {
+    const uint64_t newHeight = rows.size();
+    if (height <= 0 || newHeight == 0) return false;
+    if (newHeight * targetPitch > uint64_t(height) * sourcePitch) return false;
     // Once row y - 1 is written, the next block to be read starts at row y's first source row.
-    const std::vector<Span> rows = BlockSpans(height, newHeight);
-    for (int32_t y = 1; y < newHeight; ++y) {
-        if (uint64_t(y) * targetPitch > uint64_t(rows[size_t(y)].first) * sourcePitch) return false;
+    for (size_t y = 1; y < rows.size(); ++y) {
+        if (uint64_t(y) * targetPitch > uint64_t(rows[y].first) * sourcePitch) return false;
     }
     return true;
 }

@@ -69,6 +69,34 @@ private:
     int32_t width_;
 };
 
+// Work done on each destination row of 32-bit words as the resampler finishes it.
+class RowFilter {
+public:
+    virtual void Filter(uint32_t* words, size_t count) const = 0;
+
+protected:
+    ~RowFilter() = default;
+};
+
+// A target whose rows go through a filter before it takes them; without a filter they pass as
+// they are.
+class FilteredTarget final : public RowTarget {
+public:
+    FilteredTarget(RowTarget& target, const RowFilter* filter, int32_t width)
+        : target_(target), filter_(filter), width_(size_t(width)) {}
+    uint32_t* Row(int32_t y) override { return row_ = target_.Row(y); }
+    void Done(int32_t y) override {
+        if (filter_) filter_->Filter(row_, width_);
+        target_.Done(y);
+    }
+
+private:
+    RowTarget& target_;
+    const RowFilter* filter_;
+    size_t width_;
+    uint32_t* row_ = nullptr;
+};
+
 void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
                  int32_t newWidth, int32_t newHeight);
 
@@ -92,6 +120,9 @@ void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& ta
 // source rows that the resampler has finished reading: the destination can then take the
 // source's memory as it goes.
 bool WritesBehindReading(int32_t height, size_t sourcePitch, int32_t newHeight, size_t targetPitch);
+// The same for destination rows made from the given blocks of source rows.
+bool WritesBehindReading(const std::vector<BlockSpan>& rows, int32_t height, size_t sourcePitch,
+                         size_t targetPitch);
 void ResampleBox(RowSource& source, int32_t width, int32_t height, uint32_t* target,
                  int32_t newWidth, int32_t newHeight);
 

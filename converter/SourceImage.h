@@ -60,11 +60,18 @@ public:
     bool Save(const std::string& path);
 
 private:
+    void ConvertPageColours();
+    bool ResampleTurnedInPlace(RgbImage& target, int32_t newWidth, int32_t newHeight,
+                               const RowFilter* colour);
+
     std::unique_ptr<FIBITMAP, LibraryBitmapDeleter> bitmap_;
     bool rgb24_ = false;  // 24-bit colour in blue, green, red order
     bool light_ = false;  // floating-point samples that are LogLuv light, not colour values
     Turn turn_;
     ColourConverter colour_;
+    // 8-bit colour still in its profile's space: converted as the destination rows are made, or
+    // on the page itself before a destination as large as it (ConvertPageColours).
+    bool colourPending_ = false;
     std::string note_;
     int32_t width_ = 0;  // as stored
     int32_t height_ = 0;

@@ -18,8 +18,9 @@ packages=(
   # independent readers used by tests and the demo
   imagemagick libmagickcore-6.q16-6-extra libwmf-bin poppler-utils libtiff-tools
   # orientation tags and colour profiles of the converter's tests: exiftool writes the tags,
-  # jpgicc and tificc convert to sRGB, the profiles come from colord and icc-profiles-free
-  libimage-exiftool-perl liblcms2-utils colord-data icc-profiles-free
+  # jpgicc and tificc convert to sRGB, the profiles come from colord and icc-profiles-free;
+  # cwebp and webpmux make the WebP pictures that carry them
+  libimage-exiftool-perl liblcms2-utils colord-data icc-profiles-free webp
 )
 
 fail() { echo "install-deps: $*" >&2; exit 1; }

@@ -38,12 +38,14 @@ protected:
         return path;
     }
 
-    // The mean colour of each patch of a reduced chart (20 x 20 a patch), inside its border.
-    static std::vector<double> PatchMeans(const std::string& png) {
+    // The mean colour of each patch of a reduced chart (20 x 20 a patch), inside its border. A
+    // chart of another size is brought to that one first by box averages (and one standing on
+    // its side turned back).
+    static std::vector<double> PatchMeans(const std::string& png, const std::string& first = "") {
         std::vector<double> means;
         for (int patch = 0; patch < kPatches; ++patch) {
             std::istringstream line(RunCommand(
-                "convert-im6.q16 " + Quoted(png) + " -crop 14x14+" +
+                "convert-im6.q16 " + Quoted(png) + " " + first + " -crop 14x14+" +
                 std::to_string(patch * 20 + 3) +
                 "+3 -format '%[fx:mean.r*255] %[fx:mean.g*255] %[fx:mean.b*255]' info:"));
             for (int channel = 0; channel < 3; ++channel) {
@@ -55,10 +57,13 @@ protected:
         return means;
     }
 
-    std::string Reduced(const std::string& source, const std::string& prefix) {
+    std::string Reduced(const std::string& source, const std::string& prefix,
+                        std::vector<std::string> sizing = {"/m:r", "/r:0.5"}) {
         const std::string out = dir / "out";
-        EXPECT_EQ(Convert({"/s:" + source, "/d:" + out, "/x:png", "/m:r", "/r:0.5", "/o",
-                           "/pre:" + prefix}),
+        std::vector<std::string> switches = {"/s:" + source, "/d:" + out, "/x:png", "/o",
+                                             "/pre:" + prefix};
+        switches.insert(switches.end(), sizing.begin(), sizing.end());
+        EXPECT_EQ(Convert(switches),
                   Line(source,
                        out + "/" + prefix + std::filesystem::path(source).stem().string() + ".png",
                        "Success.\n"));
@@ -71,8 +76,9 @@ protected:
     }
 };
 
-// Every carrier of a profile (JPEG APP2, PNG iCCP, TIFF's tag), wide-gamut colour and ink: the
-// mean of every patch within 2 levels of the independent conversion, reduced the same way.
+// Every carrier of a profile (JPEG APP2, PNG iCCP, TIFF's tag, WebP ICCP), wide-gamut colour
+// and ink: the mean of every patch within 2 levels of the independent conversion, reduced the
+// same way.
 TEST_F(Colour, ProfiledPagesAgreeWithLittleCmsTools) {
     const std::string p3 = DisplayP3();
     struct Case {
@@ -91,6 +97,9 @@ TEST_F(Colour, ProfiledPagesAgreeWithLittleCmsTools) {
         {"Wide Gamut PNG", assign + kColord + "WideGamutRGB.icc", "tificc", ".png"},
         {"Adobe RGB (icc-profiles-free) PNG", assign + kFree + "compatibleWithAdobeRGB1998.icc",
          "tificc", ".png"},
+        {"Display P3 WebP", assign + p3 + " -define webp:lossless=true", "tificc", ".webp"},
+        {"Adobe RGB lossy WebP", assign + kColord + "AdobeRGB1998.icc -quality 90", "tificc",
+         ".webp"},
         {"CMYK JPEG", assign + kGhostscript + "default_cmyk.icc -quality 100", "jpgicc -q 100",
          ".jpg"},
         {"CMYK TIFF", assign + kGhostscript + "default_cmyk.icc -depth 8", "tificc", ".tif"},
@@ -104,8 +113,8 @@ TEST_F(Colour, ProfiledPagesAgreeWithLittleCmsTools) {
         std::filesystem::remove(source);
         std::filesystem::remove(reference);
         Make("src/chart" + std::string(test.extension), kChart + test.tagging);
-        if (std::string(test.extension) == ".png") {
-            // A PNG's pixels go to tificc in a TIFF of the same pixels and profile.
+        if (std::string(test.extension) == ".png" || std::string(test.extension) == ".webp") {
+            // A PNG's or WebP's pixels go to tificc in a TIFF of the same pixels and profile.
             const std::string copy = dir / "src/copy.tif";
             RunCommand("convert-im6.q16 " + Quoted(source) + " -type TrueColor " + Quoted(copy) +
                        " && tificc -c0 " + Quoted(copy) + " " + Quoted(reference));
@@ -116,6 +125,48 @@ TEST_F(Colour, ProfiledPagesAgreeWithLittleCmsTools) {
         ASSERT_TRUE(std::filesystem::exists(reference)) << test.name;
         const std::vector<double> ours = PatchMeans(Reduced(source, "ours_"));
         const std::vector<double> theirs = PatchMeans(Reduced(reference, "theirs_"));
+        EXPECT_EQ(errors, "") << test.name;
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(ours[i], theirs[i], 2.0)
+                << test.name << ", patch " << i / 3 << ", channel " << i % 3;
+        }
+    }
+}
+
+// Whatever the size, and turned upright: a destination with fewer pixels than the page is
+// averaged in the profile's colours and converted after, one with as many or more is converted
+// before (every pixel a copy of one of the page's, or of a few); the patches agree with the
+// independent conversion either way.
+TEST_F(Colour, ProfiledPagesAtEverySizeAndTurned) {
+    const std::string source =
+        Make("src/chart.jpg", std::string(kChart) + " -profile " + kGhostscript +
+                                  "srgb.icc -profile " + DisplayP3() + " -quality 100");
+    const std::string reference = dir / "src/reference.jpg";
+    RunCommand("jpgicc -c0 -q 100 " + Quoted(source) + " " + Quoted(reference));
+    struct Case {
+        const char* name;
+        std::vector<std::string> sizing;
+        const char* backToChart;  // ImageMagick's arguments that make the 160 x 20 chart of it
+        bool turned;
+    };
+    const Case cases[] = {
+        {"same size", {"/m:n"}, "-filter box -resize 160x20!", false},
+        {"enlarged", {"/m:r", "/r:2"}, "-filter box -resize 160x20!", false},
+        {"narrower and taller", {"/m:a", "/w:80", "/h:80"}, "-filter box -resize 160x20!", false},
+        {"turned, halved", {"/m:r", "/r:0.5"}, "-rotate 270", true},
+        {"turned, same size", {"/m:n"}, "-rotate 270 -filter box -resize 160x20!", true},
+    };
+    for (const Case& test : cases) {
+        if (test.turned) {
+            for (const std::string& tagged : {source, reference}) {
+                RunCommand("exiftool -q -overwrite_original -n -Orientation=6 " + Quoted(tagged));
+            }
+        }
+        const std::vector<double> ours =
+            PatchMeans(Reduced(source, "ours_", test.sizing), test.backToChart);
+        const std::vector<double> theirs =
+            PatchMeans(Reduced(reference, "theirs_", test.sizing), test.backToChart);
         EXPECT_EQ(errors, "") << test.name;
         ASSERT_EQ(ours.size(), theirs.size());
         for (size_t i = 0; i < ours.size(); ++i) {
@@ -144,18 +195,26 @@ TEST_F(Colour, SrgbOrNoProfileLeavesThePageAsItIs) {
     }
 }
 
-// A JPEG whose APP2 segment holds `profile` as its one ICC chunk.
-std::string WithProfile(const std::string& jpeg, const std::string& profile) {
-    return test::WithJpegSegment(jpeg, 2,
-                                 std::string("ICC_PROFILE") + '\0' + '\1' + '\1' + profile);
+// A copy of a JPEG whose APP2 segment holds `profile` as its one ICC chunk.
+void PutJpegProfile(const std::string& plain, const std::string& profile, const std::string& path) {
+    std::ifstream in(plain, std::ios::binary);
+    const std::string jpeg(std::istreambuf_iterator<char>(in), {});
+    std::ofstream(path, std::ios::binary) << test::WithJpegSegment(
+        jpeg, 2, std::string("ICC_PROFILE") + '\0' + '\1' + '\1' + profile);
 }
 
-// Profiles Little CMS cannot use, or that do not fit the page: the page converts as if it had
-// none, and standard error says so in one line. Ink with a colour profile is taken as colour.
+// A copy of a WebP with `profile` as its ICCP chunk, put there by webpmux.
+void PutWebpProfile(const std::string& plain, const std::string& profile, const std::string& path) {
+    const std::string chunk = path + ".icc";
+    std::ofstream(chunk, std::ios::binary) << profile;
+    RunCommand("webpmux -set icc " + Quoted(chunk) + " " + Quoted(plain) + " -o " + Quoted(path) +
+               " >/dev/null");
+}
+
+// Profiles Little CMS cannot use, or that do not fit the page, in a JPEG's APP2 segment and in a
+// WebP's ICCP chunk: the page converts as if it had none, and standard error says so in one
+// line. Ink with a colour profile is taken as colour.
 TEST_F(Colour, UnusableProfilesAreIgnoredWithOneLine) {
-    const std::string plain = Make("src/plain.jpg", std::string(kChart) + " -quality 90");
-    const std::string jpeg = ReadAll(plain);
-    const std::string untouched = ReadAll(Reduced(plain, "plain_"));
     const std::string adobe = ReadAll(kColord + "AdobeRGB1998.icc");
     auto withSize = [](std::string profile, uint32_t size) {
         for (int i = 0; i < 4; ++i) profile[size_t(i)] = char(size >> (24 - 8 * i));
@@ -186,18 +245,30 @@ TEST_F(Colour, UnusableProfilesAreIgnoredWithOneLine) {
         {"Lab profile", ReadAll(kGhostscript + "lab.icc"),
          "made for another colour space than the page's"},
     };
-    const std::string source = dir / "src/broken.jpg";
-    for (const Case& test : cases) {
-        std::ofstream(source, std::ios::binary) << WithProfile(jpeg, test.profile);
-        EXPECT_EQ(Reduced(source, "plain_"), dir / "out/plain_broken.png");
-        EXPECT_TRUE(ReadAll(dir / "out/plain_broken.png") == untouched) << test.name;
-        EXPECT_EQ(errors.rfind("pixoran: " + source + ": ICC profile ignored: ", 0), 0u)
-            << test.name << ": " << errors;
-        if (test.reason) {
-            EXPECT_EQ(errors,
-                      "pixoran: " + source + ": ICC profile ignored: " + test.reason + "\n");
+    struct Carrier {
+        const char* extension;
+        void (*put)(const std::string& plain, const std::string& profile, const std::string& path);
+    };
+    const Carrier carriers[] = {{".jpg", PutJpegProfile}, {".webp", PutWebpProfile}};
+    for (const Carrier& carrier : carriers) {
+        const std::string plain = Make(std::string("src/plain") + carrier.extension,
+                                       std::string(kChart) + " -quality 90");
+        const std::string untouched = ReadAll(Reduced(plain, "plain_"));
+        const std::string source = dir / (std::string("src/broken") + carrier.extension);
+        for (const Case& test : cases) {
+            const std::string where = test.name + std::string(carrier.extension);
+            std::filesystem::remove(source);
+            carrier.put(plain, test.profile, source);
+            EXPECT_EQ(Reduced(source, "plain_"), dir / "out/plain_broken.png");
+            EXPECT_TRUE(ReadAll(dir / "out/plain_broken.png") == untouched) << where;
+            EXPECT_EQ(errors.rfind("pixoran: " + source + ": ICC profile ignored: ", 0), 0u)
+                << where << ": " << errors;
+            if (test.reason) {
+                EXPECT_EQ(errors,
+                          "pixoran: " + source + ": ICC profile ignored: " + test.reason + "\n");
+            }
+            EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
         }
-        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
     }
     // Ink labelled with a colour profile: the library's own ink-to-colour rule, then the profile
     // taken as that colour's; converted, no complaint.

@@ -168,6 +168,17 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
     }
     test::WriteFile(dir / "src/g_overrun.pcx", pcx);
     Make("src/h_good.pcx", "-size 301x3 xc:red");
+    // A Photoshop file, 4x1 RGB, whose first run-length row repeats a byte 17 times and then 17
+    // times more: the library's PSD reader clips the first run to the row, then copies a negative
+    // length for the second.
+    std::vector<unsigned char> psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                      3,   0,   0,   0,   1, 0, 0, 0, 4, 0, 8, 0, 3};
+    psd.insert(psd.end(), 3 * 4 + 2, 0);  // no colour-mode data, resources or layers; run-length
+    psd.back() = 1;
+    for (int row = 0; row < 3; ++row) psd.insert(psd.end(), {0, 4});
+    for (int row = 0; row < 3; ++row) psd.insert(psd.end(), {0xF0, 0x11, 0xF0, 0x22});
+    test::WriteFile(dir / "src/i_overrun.psd", psd);
+    Make("src/j_good.psd", "-size 301x3 gradient:red-blue -compress RLE");
     const std::string src = dir / "src";
     const std::string out = dir / "out";
     const std::string output = Convert({"/s:" + src, "/d:" + out, "/x:png", "/nr"});
@@ -183,6 +194,7 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
         {"e_empty.bmp", nullptr},
         {"f_overrun.ico", nullptr},
         {"g_overrun.pcx", nullptr},
+        {"i_overrun.psd", nullptr},
     };
     std::string expectedErrors;
     for (const Case& failure : failures) {
@@ -196,7 +208,7 @@ TEST_F(EndToEnd, BadFilesFailAndTheBatchGoesOn) {
             expectedErrors += "pixoran: " + src + "/" + name + ": " + failure.reason + "\n";
     }
     EXPECT_EQ(errors, expectedErrors);
-    for (const std::string good : {"a_good.png", "h_good.pcx"}) {
+    for (const std::string good : {"a_good.png", "h_good.pcx", "j_good.psd"}) {
         const std::string name = good.substr(0, good.find('.'));
         EXPECT_NE(output.find(Line(src + "/" + good, out + "/" + name + ".png", "Success.\n")),
                   std::string::npos)

@@ -31,11 +31,6 @@ protected:
         return RunCommand("{ compare-im6.q16 -metric AE " + Quoted(a) + " " + Quoted(b) +
                           " null: 2>&1; }");
     }
-
-    std::string ReadAll(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 };
 
 // How each format carries the tag, written by a program nobody here wrote.
@@ -64,9 +59,8 @@ const char* const kOrientationNames[] = {"",           "TopLeft", "TopRight", "B
 // which carries out part of the turn itself.
 TEST_F(Upright, EveryOrientationAsAutoOrientGivesIt) {
     const Format formats[] = {
-        {"JPEG APP1", ".jpg", TagByExiftool},
-        {"PNG eXIf", ".png", TagByExiftool},
-        {"TIFF", ".tif", TagByTiffset},
+        {"JPEG APP1", ".jpg", TagByExiftool},  {"PNG eXIf", ".png", TagByExiftool},
+        {"WebP EXIF", ".webp", TagByExiftool}, {"TIFF", ".tif", TagByTiffset},
         {"YCbCr TIFF", ".tif", TagByTiffset},
     };
     const std::vector<std::string> sizings[] = {{"/m:r", "/r:0.5"}, {"/m:a", "/w:5", "/h:9"}};
@@ -142,17 +136,31 @@ TEST_F(Upright, SizesAreThoseOfTheUprightPicture) {
 }
 
 // A JPEG with an APP1 segment holding `exif` (after "Exif\0\0").
-std::string WithExif(const std::string& jpeg, const std::vector<uint8_t>& exif) {
-    std::string segment = std::string("Exif") + '\0' + '\0';
-    segment.append(exif.begin(), exif.end());
-    return test::WithJpegSegment(jpeg, 1, segment);
+void PutJpegExif(const std::string& plain, const std::string& exif, const std::string& path) {
+    std::ifstream in(plain, std::ios::binary);
+    const std::string jpeg(std::istreambuf_iterator<char>(in), {});
+    std::ofstream(path, std::ios::binary)
+        << test::WithJpegSegment(jpeg, 1, std::string("Exif") + '\0' + '\0' + exif);
 }
 
-// Broken EXIF blocks turn nothing and stop nothing: the page converts as if it had no tag, and
-// the library reading the same block (it parses EXIF too) neither crashes nor fails the page.
+// A WebP with an EXIF chunk holding `exif`, put there by webpmux.
+void PutWebpExif(const std::string& plain, const std::string& exif, const std::string& path) {
+    const std::string block = path + ".exif";
+    std::ofstream(block, std::ios::binary) << exif;
+    RunCommand("webpmux -set exif " + Quoted(block) + " " + Quoted(plain) + " -o " + Quoted(path) +
+               " >/dev/null");
+}
+
+// The same with "Exif\0\0" in front of the block, as some writers put it; the library then
+// reads the block with its own EXIF reader.
+void PutWebpMarkedExif(const std::string& plain, const std::string& exif, const std::string& path) {
+    PutWebpExif(plain, std::string("Exif") + '\0' + '\0' + exif, path);
+}
+
+// Broken EXIF blocks turn nothing and stop nothing, in a JPEG's APP1 segment and in a WebP's EXIF
+// chunk: the page converts as if it had no tag, and the library (whose own EXIF reader ran off
+// such blocks) neither crashes nor fails the page.
 TEST_F(Upright, BrokenExifTurnsNothing) {
-    const std::string plain = Make("src/plain.jpg", "-size 40x30 plasma:fractal");
-    const std::string jpeg = ReadAll(plain);
     using Bytes = std::vector<uint8_t>;
     // Little-endian: header, one directory at 8 with one entry (tag, type, count, value), next 0.
     auto block = [](uint16_t tag, uint16_t type, uint32_t count, uint32_t value,
@@ -191,16 +199,30 @@ TEST_F(Upright, BrokenExifTurnsNothing) {
                'r',  'i', 'c', 'I', 'n', 't', 'e', 'r', 'p',  'r',  'e', 't', 'a', 1,   0,   0x69,
                0x87, 4,   0,   1,   0,   0,   0,   8,   0,    0,    0,   0,   0,   0,   0}},
     };
+    // Each carrier: how the block is put into a copy of the plain picture.
+    struct Carrier {
+        const char* extension;
+        void (*put)(const std::string& plain, const std::string& exif, const std::string& path);
+    };
+    const Carrier carriers[] = {
+        {".jpg", PutJpegExif}, {".webp", PutWebpExif}, {".webp", PutWebpMarkedExif}};
     const std::string out = dir / "out";
-    ASSERT_EQ(Convert({"/s:" + plain, "/d:" + out, "/x:png", "/m:r", "/r:0.5"}),
-              Line(plain, out + "/plain.png", "Success.\n"));
-    for (const Case& test : cases) {
-        const std::string source = dir / "src/broken.jpg";
-        std::ofstream(source, std::ios::binary) << WithExif(jpeg, test.exif);
-        EXPECT_EQ(Convert({"/s:" + source, "/d:" + out, "/x:png", "/m:r", "/r:0.5", "/o"}),
-                  Line(source, out + "/broken.png", "Success.\n"))
-            << test.name;
-        EXPECT_EQ(Differing(out + "/broken.png", out + "/plain.png"), "0") << test.name;
+    for (const Carrier& carrier : carriers) {
+        const std::string plain =
+            Make(std::string("src/plain") + carrier.extension, "-size 40x30 plasma:fractal");
+        ASSERT_EQ(Convert({"/s:" + plain, "/d:" + out, "/x:png", "/m:r", "/r:0.5", "/o"}),
+                  Line(plain, out + "/plain.png", "Success.\n"));
+        for (const Case& test : cases) {
+            const std::string source = dir / (std::string("src/broken") + carrier.extension);
+            std::filesystem::remove(source);
+            carrier.put(plain, std::string(test.exif.begin(), test.exif.end()), source);
+            ASSERT_TRUE(std::filesystem::exists(source)) << test.name << carrier.extension;
+            EXPECT_EQ(Convert({"/s:" + source, "/d:" + out, "/x:png", "/m:r", "/r:0.5", "/o"}),
+                      Line(source, out + "/broken.png", "Success.\n"))
+                << test.name << carrier.extension;
+            EXPECT_EQ(Differing(out + "/broken.png", out + "/plain.png"), "0")
+                << test.name << carrier.extension;
+        }
     }
 }
 

@@ -36,7 +36,8 @@ rm "$seeds/images/two-pages.body"
 
 # Orientation tags and colour profiles, sound and broken: EXIF whose directory lies outside its
 # segment, an orientation of the wrong type or count, ICC profiles cut short, claiming 4 GB or
-# with every tag outside, CMYK with an RGB profile; PNG eXIf and iCCP chunks.
+# with every tag outside, CMYK with an RGB profile; PNG eXIf and iCCP chunks; the same EXIF
+# blocks and profiles in WebP's EXIF and ICCP chunks.
 segment() {  # <marker byte, hex> <payload file>: the segment's bytes
     local length=$(($(stat -c %s "$2") + 2))
     printf "\\xff\\x$1\\x$(printf %02x $((length >> 8)))\\x$(printf %02x $((length & 255)))"
@@ -52,23 +53,46 @@ exif() {  # <directory offset, 4 bytes LE escaped> <one 12-byte entry, escaped>:
 icc() {  # <profile file>: an APP2 payload holding it as one chunk
     { printf 'ICC_PROFILE\0\001\001'; cat "$1"; } >"$seeds/payload"
 }
-if [ ! -f "$seeds/images/jpg-icc-outside" ]; then
+# WebP is the eleventh extension; its EXIF chunk holds the TIFF structure without "Exif\0\0".
+# Some writers keep "Exif\0\0" in front of it: <exif-marked> does, and the library would read
+# such a block with its own EXIF reader if it were shown it.
+webp_with() {  # <seed name> <exif|exif-marked|icc> <payload file>: a WebP seed carrying the chunk
+    case $2 in
+        exif) tail -c +7 "$3" >"$seeds/chunk" ;;
+        *) cp "$3" "$seeds/chunk" ;;
+    esac
+    webpmux -set "${2%-marked}" "$seeds/chunk" "$seeds/base.webp" -o "$seeds/tagged.webp" \
+        >/dev/null 2>&1
+    { printf '\012'; cat "$seeds/tagged.webp"; } >"$seeds/images/$1"
+}
+if [ ! -f "$seeds/images/webp-exif-marked-loop" ]; then
     convert-im6.q16 -size 9x7 plasma:fractal "$seeds/base.jpg"
+    convert-im6.q16 -size 9x7 plasma:fractal "$seeds/base.png"
+    cwebp -quiet "$seeds/base.png" -o "$seeds/base.webp"
+    { printf '\012'; cat "$seeds/base.webp"; } >"$seeds/images/webp"
     exif '\x60\xea\0\0' '\x12\x01\x03\0\x01\0\0\0\x06\0\0\0'
     with_segment jpg-exif-outside e1 "$seeds/payload"
+    webp_with webp-exif-outside exif "$seeds/payload"
     exif '\x08\0\0\0' '\x12\x01\x04\0\x01\0\0\0\x06\0\0\0'
     with_segment jpg-exif-long e1 "$seeds/payload"
+    webp_with webp-exif-long exif "$seeds/payload"
     exif '\x08\0\0\0' '\x12\x01\x03\0\x02\0\0\0\x06\0\0\0'
     with_segment jpg-exif-count e1 "$seeds/payload"
+    webp_with webp-exif-count exif "$seeds/payload"
     exif '\x08\0\0\0' '\x69\x87\x04\0\x01\0\0\0\x08\0\0\0'
     with_segment jpg-exif-loop e1 "$seeds/payload"
+    webp_with webp-exif-loop exif "$seeds/payload"
+    webp_with webp-exif-marked-loop exif-marked "$seeds/payload"
     adobe=/usr/share/color/icc/colord/AdobeRGB1998.icc
     icc "$adobe"
     with_segment jpg-icc e2 "$seeds/payload"
+    webp_with webp-icc icc "$adobe"
     head -c 300 "$adobe" >"$seeds/profile" && icc "$seeds/profile"
     with_segment jpg-icc-truncated e2 "$seeds/payload"
+    webp_with webp-icc-truncated icc "$seeds/profile"
     { printf '\xff\xff\xff\xf0'; tail -c +5 "$adobe"; } >"$seeds/profile" && icc "$seeds/profile"
     with_segment jpg-icc-4gb e2 "$seeds/payload"
+    webp_with webp-icc-4gb icc "$seeds/profile"
     cp "$adobe" "$seeds/profile"
     tags=$(od -An -tu1 -j131 -N1 "$adobe")
     for tag in $(seq 0 $((tags - 1))); do
@@ -77,6 +101,7 @@ if [ ! -f "$seeds/images/jpg-icc-outside" ]; then
     done
     icc "$seeds/profile"
     with_segment jpg-icc-outside e2 "$seeds/payload"
+    webp_with webp-icc-outside icc "$seeds/profile"
     { printf '\001'; convert-im6.q16 -size 9x7 plasma:fractal -colorspace CMYK jpg:-; } \
         >"$seeds/images/jpg-cmyk"
     cp "$seeds/images/jpg-cmyk" "$seeds/cmyk.jpg"
@@ -86,7 +111,8 @@ if [ ! -f "$seeds/images/jpg-icc-outside" ]; then
     convert-im6.q16 -size 9x7 plasma:fractal -profile "$adobe" "$seeds/tagged.png"
     exiftool -q -q -overwrite_original -n -Orientation=6 "$seeds/tagged.png"
     { printf '\000'; cat "$seeds/tagged.png"; } >"$seeds/images/png-exif-iccp"
-    rm -f "$seeds"/payload "$seeds"/profile "$seeds"/*.jpg "$seeds"/*.png
+    rm -f "$seeds"/payload "$seeds"/profile "$seeds"/chunk "$seeds"/*.jpg "$seeds"/*.png \
+        "$seeds"/*.webp
 fi
 
 # Images may legitimately ask for the pixel budget (2^29 pixels, 2 GB a copy) on this 64-bit
