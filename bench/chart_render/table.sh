@@ -35,23 +35,8 @@ sides=(after)
 
 # The before side: BEFORE's sources with this bench, in a tree of their own.
 if [ -z "${AFTER_ONLY:-}" ]; then
-    rev=$(git -C "$root" rev-parse "$before_rev")
-    if [ "$(cat "$work/before-rev" 2>/dev/null)" != "$rev" ]; then
-        rm -rf "$work/before-src" "$work/before"
-        mkdir -p "$work/before-src"
-        git -C "$root" archive "$rev" | tar -x -C "$work/before-src"
-        echo "$rev" >"$work/before-rev"
-    fi
-    for file in TableBench.cpp ScaleBench.cpp RedrawBench.cpp CallDump.cpp CMakeLists.txt; do
-        cmp -s "$root/bench/chart_render/$file" "$work/before-src/bench/chart_render/$file" ||
-            cp "$root/bench/chart_render/$file" "$work/before-src/bench/chart_render/"
-    done
-    before=$work/before
-    [ -f "$before/CMakeCache.txt" ] ||
-        cmake -S "$work/before-src" -B "$before" -G Ninja -DKV_TESTS=OFF -DKV_CROSS_LIBS=OFF \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_TOOLCHAIN_FILE="$work/before-src/cmake/toolchain-mingw64.cmake" >/dev/null || exit 1
-    cmake --build "$before" --target chart_table_bench >/dev/null || exit 1
+    . "$root/bench/chart_render/before-tree.sh"
+    build_before_tree "$before_rev" chart_table_bench || exit 1
     sides=(before after)
 fi
 
