@@ -1,4 +1,6 @@
 // Commands that fill and empty a chart's data store.
+#include <cmath>
+
 #include "chart/model/CommandFrame.h"
 #include "chart/model/Commands.h"
 #include "chart/model/Messages.h"
@@ -25,14 +27,21 @@ extern "C" std::int32_t KV_STDCALL GRAPH_bGrNuageAjouteDonneeXY(_stKRPARAM* para
         std::int64_t n = static_cast<std::uint16_t>(ArgInt16(&p, 2));
         if (n == 0) return Return(ReportError(&p, kSeverityError, kMsgBadParameter));
         if (!HasSyntax(&p, 2)) return Return(0);
+        const int first = p.syntax == 0 ? 3 : 4;
+        const double x = ArgReal(&p, first);
+        const double y = ArgReal(&p, first + 1);
+        // A NaN or infinite coordinate has no place on either axis and would make the scale
+        // itself NaN or infinite: the pair is refused whole.
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return Return(ReportError(&p, kSeverityError, kMsgBadParameter));
         // The Y value is stored even when the X value was refused.
         if (p.syntax == 0) {
-            chart.AppendValue(2 * n - 1, ArgReal(&p, 3));
-            chart.AppendValue(2 * n, ArgReal(&p, 4));
+            chart.AppendValue(2 * n - 1, x);
+            chart.AppendValue(2 * n, y);
         } else {
             std::int32_t index = ArgInt(&p, 3);
-            chart.SetValue(2 * n - 1, index, ArgReal(&p, 4));
-            chart.SetValue(2 * n, index, ArgReal(&p, 5));
+            chart.SetValue(2 * n - 1, index, x);
+            chart.SetValue(2 * n, index, y);
         }
         return kFinish;
     });

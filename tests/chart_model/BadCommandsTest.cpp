@@ -5,6 +5,7 @@
 // a second chart, "other", still draws afterwards. The same rows are seeds of the command fuzzer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -256,22 +257,25 @@ TEST_F(BadCommands, DrawingAfterDeleteAllAtEveryDestination) {
     ExpectOtherStillDraws();
 }
 
-// NaN and infinities as X and as Y, through both syntaxes, are stored; every type in turn then
-// draws the chart or says its data are incorrect for that type, and nothing else happens.
+// NaN and infinities as X or as Y, through both syntaxes, are "Incorrect parameter" and store
+// nothing; the finite pairs beside them are stored, and every type in turn then draws the chart or
+// says its data are incorrect for that type.
 TEST_F(BadCommands, NonFiniteXYPairsThenEveryTypeInTurn) {
     ASSERT_EQ(Run({"GRAPH_bGrCree", 0, {A::T("C"), A::I(5)}}).value, 1);
     const double values[] = {kNaN, kInf, -kInf, 1.0};
     for (double x : values) {
         for (double y : values) {
-            EXPECT_EQ(
-                Run({"GRAPH_bGrNuageAjouteDonneeXY", 0, {A::T("C"), A::I(1), A::R(x), A::R(y)}})
-                    .value,
-                1);
-            EXPECT_EQ(Run({"GRAPH_bGrNuageAjouteDonneeXY",
-                           1,
-                           {A::T("C"), A::I(2), A::I(3), A::R(x), A::R(y)}})
-                          .value,
-                      1);
+            const Call append{
+                "GRAPH_bGrNuageAjouteDonneeXY", 0, {A::T("C"), A::I(1), A::R(x), A::R(y)}};
+            const Call place{
+                "GRAPH_bGrNuageAjouteDonneeXY", 1, {A::T("C"), A::I(2), A::I(3), A::R(x), A::R(y)}};
+            if (std::isfinite(x) && std::isfinite(y)) {
+                EXPECT_EQ(Run(append).value, 1);
+                EXPECT_EQ(Run(place).value, 1);
+            } else {
+                ExpectMessage(append, 3);
+                ExpectMessage(place, 3);
+            }
         }
     }
     Run({"GRAPH_bGrNuageReliePoints", 0, {A::T("C"), A::I(1)}});
