@@ -63,7 +63,6 @@ void AddLinePoint(std::vector<Point>& points, Point p, bool many) {
 }
 
 void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t series) {
-    PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
     const std::int32_t count = chart.data.ValueCount(series);
     std::vector<Point> points;
     // Many points in the whole chart: a long series, or many series.
@@ -75,6 +74,10 @@ void DrawSeriesLine(LineChart& chart, Canvas& canvas, const AxisFrame& f, std::i
                            PlotY(f, chart.GetValue(series, k))},
                      many);
     }
+    // A line of one point draws nothing: with many series of one category each (65,520 of them
+    // after a change of type), not even their pens are made.
+    if (many && points.size() < 2) return;
+    PenScope pen(canvas, SeriesPen(canvas.Kind(), series, chart.SeriesColor(series)));
     // One polyline per series: the same lines as moving to the first point and drawing to each
     // next one, in one call; with many positions, thinned to the plot's pixel columns.
     DrawCutPolyline(canvas, points, PlotClip(f), many);
@@ -151,7 +154,16 @@ void DrawPointByPoint(Canvas& canvas, const std::vector<Point>& points, const Pa
     canvas.SetPen(style.seriesPen);
 }
 
-void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s) {
+// Points drawn for the pair of store series s and s + 1: past the values either series holds,
+// every point is (0, 0), and the first of them stands for all (its link and marker are the same
+// as theirs).
+std::int32_t PairPointCount(const ChartData& data, std::int32_t s) {
+    const std::int32_t held = std::max(data.ValueCount(s), data.ValueCount(s + 1));
+    return std::min<std::int32_t>(data.CategoryCount(), held + 1);
+}
+
+// many: the chart draws more points than kManyShapes, over all its pairs.
+void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s, bool many) {
     const Color color = chart.SeriesColor(s);
     PairStyle style;
     style.seriesPen = SeriesPen(canvas.Kind(), s, color);
@@ -163,13 +175,9 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     const bool printer = canvas.Kind() == SurfaceKind::Printer;
     style.markerPen = printer ? pen.Previous() : style.seriesPen;
     ClipScope clip(canvas, style.clip);
-    // Past the values either series of the pair holds, every point is (0, 0): the first of them
-    // stands for all (its link and marker are the same as theirs).
-    const std::int32_t held = std::max(chart.data.ValueCount(s), chart.data.ValueCount(s + 1));
-    const std::int32_t count = std::min<std::int32_t>(chart.data.CategoryCount(), held + 1);
+    const std::int32_t count = PairPointCount(chart.data, s);
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(count));
-    const bool many = count > kManyShapes;
     for (std::int32_t j = 1; j <= count; ++j) {
         // A point repeating the last one adds a link of no length and the same marker again.
         AddPoint(points,
@@ -206,9 +214,12 @@ void ScatterChart::Draw(Canvas& canvas, char separator) {
     const std::int32_t n = data.SeriesCount();
     std::vector<bool> hidden(static_cast<std::size_t>(n) + 1, false);
     std::unordered_set<std::uint64_t> later;
+    // Many points over the whole chart, as many pairs of a few thousand each (a value on the
+    // table's diagonal makes a thousand pairs of mostly (0, 0)), are thinned as one long pair is.
+    std::int64_t points = 0;
     for (std::int32_t s = n - (n - 1) % 2; s >= 1; s -= 2) {
-        const std::int32_t held = std::max(data.ValueCount(s), data.ValueCount(s + 1));
-        if (std::min<std::int32_t>(data.CategoryCount(), held + 1) != 1) continue;
+        points += PairPointCount(data, s);
+        if (PairPointCount(data, s) != 1) continue;
         const Point p{XToPixel(GetValue(s, 1), f.origin.x, f.xScale, f.first),
                       PlotY(f, GetValue(s + 1, 1))};
         const std::uint64_t place = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x))
@@ -217,7 +228,8 @@ void ScatterChart::Draw(Canvas& canvas, char separator) {
         hidden[static_cast<std::size_t>(s)] = !later.insert(place).second;
     }
     for (std::int32_t s = 1; s <= n; s += 2) {
-        if (!hidden[static_cast<std::size_t>(s)]) DrawPair(*this, canvas, f, s);
+        if (!hidden[static_cast<std::size_t>(s)])
+            DrawPair(*this, canvas, f, s, points > kManyShapes);
     }
 }
 

@@ -34,14 +34,9 @@ const Surface kSurfaces[] = {
 };
 
 // What a drawing may call: a few calls for each pixel across and down the drawing (ticks, one
-// block or bar per pixel column, legend rows) and a few for each value the chart holds (a point of
-// a line, a block), never one per slot of the table. (Values that the commands put in one by one
-// are each drawn: leaving out those that later ones cover is the chart-speed issue's work.)
-std::size_t CallBudget(const Rect& r, const Chart& chart) {
-    std::size_t budget = 32 * static_cast<std::size_t>(r.Width() + r.Height());
-    for (std::int64_t s = 1; s <= chart.data.SeriesCount(); ++s)
-        budget += 4u * chart.data.ValueCount(s);
-    return budget;
+// block or bar per pixel column, legend rows), never one per value or per slot of the table.
+std::size_t CallBudget(const Rect& r) {
+    return 32 * static_cast<std::size_t>(r.Width() + r.Height());
 }
 
 struct Row {
@@ -77,7 +72,7 @@ void ExpectDrawnWithinBudget(Chart& chart, const std::string& what, bool plainTo
             chart.Draw(canvas, '.');
             std::size_t calls = canvas.Ops().size();
             if constexpr (std::is_same_v<Canvas, CountingCanvas>) calls = canvas.calls;
-            EXPECT_LE(calls, CallBudget(surface.rect, chart))
+            EXPECT_LE(calls, CallBudget(surface.rect))
                 << what << " on the " << surface.name << (everything ? ", with a legend" : "");
             chart.errorCode = kErrorNone;
         }
