@@ -37,11 +37,12 @@ target_link_libraries(kv_freeimage INTERFACE
   ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${prefix}/lib/liblcms2.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
 # cairo and pixman for the chart's smooth drawing and its PNG, SVG and PDF files. Its Win32
-# surface blends through msimg32, a system DLL like gdi32.
+# surface blends through msimg32, a system DLL like gdi32; cairo builds itself with
+# _FORTIFY_SOURCE, whose checks mingw-w64 keeps in libssp (linked statically, like the runtime).
 add_library(kv_cairo INTERFACE)
 target_include_directories(kv_cairo SYSTEM INTERFACE ${prefix}/include/cairo)
 target_compile_definitions(kv_cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
 target_link_libraries(kv_cairo INTERFACE
   ${prefix}/lib/libcairo.a ${prefix}/lib/libpixman-1.a ${prefix}/lib/libpng16.a
-  ${CMAKE_FIND_ROOT_PATH}/lib/libz.a msimg32 gdi32 user32)
+  ${CMAKE_FIND_ROOT_PATH}/lib/libz.a ssp msimg32 gdi32 user32)
 set(KV_CROSS_LICENCES_DIR ${prefix}/licences CACHE INTERNAL "Licence texts of the cross-built libraries")

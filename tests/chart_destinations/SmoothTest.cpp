@@ -29,7 +29,10 @@ protected:
     };
     Pictures Draw(Chart& chart, HWND shown, int smooth) {
         chart.smooth = smooth;
-        chart.Refresh();  // the control is drawn by grDraw, the window by its next paint
+        // A control keeps what was drawn in it: attached afresh, it starts from its own white
+        // picture again. The window is drawn by its next paint.
+        if (chart.current.targetKind == kTargetControl) chart.MarkChanged();
+        chart.Refresh();
         InvalidateRect(shown, nullptr, TRUE);
         UpdateWindow(shown);
         PumpMessages();

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "chart/model/Chart.h"
-#include "chart/output/ReplaceFile.h"
+#include "chart/output/WholeFile.h"
 #include "chart/output/cairo/CairoCanvas.h"
 #include "chart/output/cairo/SvgCanvas.h"
 
@@ -42,8 +42,13 @@ bool DrawOn(cairo_surface_t* surface, Chart& chart, const Rect& inner, double sc
     return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
+// The largest PNG side: a picture of a chart window stretched over many screens still fits, and
+// its pixels (256 MB at most) are not a risk to the host's process.
+constexpr int kMaxPngSide = 8192;
+
 bool RenderPng(Chart& chart, int width, int height, int scale, const Rect& inner, char separator,
                std::string& bytes) {
+    if (width > kMaxPngSide / scale || height > kMaxPngSide / scale) return false;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
     if (!DrawOn(surface.get(), chart, inner, scale, separator)) return false;
@@ -82,7 +87,7 @@ std::int32_t WriteSmoothFile(Chart& chart, const std::string& path, ChartFileFor
     }
     const std::int32_t drawingError = chart.errorCode;
     chart.errorCode = kErrorNone;
-    if (!rendered || !ReplaceFileWithBytes(path, bytes)) return kErrorCannotWrite;
+    if (!rendered || !WriteWholeBytes(path, bytes)) return kErrorCannotWrite;
     return drawingError;
 }
 

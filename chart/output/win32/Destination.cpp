@@ -3,7 +3,7 @@
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
 #include "chart/output/DecimalSetting.h"
-#include "chart/output/ReplaceFile.h"
+#include "chart/output/WholeFile.h"
 #ifdef KV_HAS_CAIRO
 #include "chart/output/cairo/SmoothFiles.h"
 #endif
@@ -150,7 +150,7 @@ public:
 #endif
         }
         // The same files as the popup menu's, written whole or not at all.
-        const bool written = ReplaceFile(path, [&](const std::string& temporary) {
+        const bool written = WriteWhole(path, [&](const std::string& temporary) {
             if (format == ChartFileFormat::Bmp) {
                 ExportBitmap(chart, temporary.c_str());
                 return true;

@@ -4,6 +4,10 @@
 # backends, no tools, tests or documentation.
 build_cairo() {
   local src=$1 build=$2
+  # Debian's patches touch configure.ac and Makefile.am: the generated files are made current
+  # again, so that make does not ask for the automake version they were made with.
+  find "$src" \( -name Makefile.in -o -name aclocal.m4 -o -name configure -o -name config.h.in \) \
+    -exec touch {} +
   mkdir -p "$build"
   (cd "$build" && "$src/configure" --host="$triple" CC="$triple-gcc-posix" --prefix="$prefix" \
     --disable-shared --enable-static --enable-win32 --enable-win32-font --enable-png \

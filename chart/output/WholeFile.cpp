@@ -1,4 +1,4 @@
-#include "chart/output/ReplaceFile.h"
+#include "chart/output/WholeFile.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 
 namespace kv::chart {
 
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string&)>& write) {
+bool WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write) {
     if (platform::IsReadOnlyFile(path)) return false;
     const std::string temporary = path + ".kvpart";
     if (write(temporary) && platform::FindPath(temporary) == platform::PathKind::File &&
@@ -16,8 +16,8 @@ bool ReplaceFile(const std::string& path, const std::function<bool(const std::st
     return false;
 }
 
-bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes) {
-    return ReplaceFile(path, [&](const std::string& temporary) {
+bool WriteWholeBytes(const std::string& path, const std::string& bytes) {
+    return WriteWhole(path, [&](const std::string& temporary) {
         std::FILE* file = std::fopen(temporary.c_str(), "wb");
         if (file == nullptr) return false;
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -9,8 +9,8 @@ namespace kv::chart {
 
 // write(temporary) writes the whole file and answers whether it succeeded. False, with no
 // temporary left behind, when the destination is read-only or any step fails.
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string&)>& write);
+bool WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write);
 // The bytes as the whole file.
-bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
+bool WriteWholeBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace kv::chart
