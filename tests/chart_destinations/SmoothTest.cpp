@@ -99,8 +99,8 @@ TEST_F(Smooth, SavedFilesAreReadByTheirOwnReaders) {
         {ChartFileFormat::Png, 2, "saved.png", "identify-im6.q16 -format '%m %wx%h'",
          "PNG 1274x954"},
         {ChartFileFormat::Svg, 1, "saved.svg",
-         "rsvg-convert -f png -o /dev/stdout {} | identify-im6.q16 -format '%wx%h' - ; grep -c "
-         "'>Saved smooth</text>'",
+         "rsvg-convert -f png {} | identify-im6.q16 -format '%wx%h' - ; echo; grep -c "
+         "'>Saved smooth</text>' {}",
          "637x477\n1"},
         {ChartFileFormat::Pdf, 1, "saved.pdf", "pdfinfo {} | grep -c '^Pages: *1$'", "1"},
     };
@@ -109,9 +109,10 @@ TEST_F(Smooth, SavedFilesAreReadByTheirOwnReaders) {
         DeleteFileA(path.c_str());
         ASSERT_EQ(ChartOutput().SaveToFile(chart, path, row.format, row.scale), 0) << row.name;
         std::string command = row.check;
-        const std::size_t at = command.find("{}");
         const std::string file = "'" + UnixPath(path) + "'";
-        command = at == std::string::npos ? command + " " + file : command.replace(at, 2, file);
+        if (command.find("{}") == std::string::npos) command += " {}";
+        for (std::size_t at; (at = command.find("{}")) != std::string::npos;)
+            command.replace(at, 2, file);
         EXPECT_EQ(RunUnix(command), row.expected) << row.name;
     }
 }
