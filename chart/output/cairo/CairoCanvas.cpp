@@ -36,6 +36,7 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind)
 
 CairoCanvas::~CairoCanvas() {
     cairo_restore(cr_);
+    for (RealisedFont& known : fonts_) cairo_font_face_destroy(known.face);
 }
 
 void CairoCanvas::SetSourceColor(Color color) {

@@ -10,6 +10,7 @@
 #include "chart/render/Canvas.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace kv::chart {
 
@@ -71,6 +72,14 @@ private:
     void EllipsePath(const SmoothBox& e);
     void RealiseFont();
 
+    struct RealisedFont {
+        FontDescription font;
+        cairo_font_face_t* face;  // a reference of our own
+        double emSize;
+        double ascent;
+        double descent;
+    };
+
     cairo_t* cr_;
     Rect drawingRect_;
     SurfaceKind kind_;
@@ -79,6 +88,7 @@ private:
     Point position_;
     FontDescription font_;
     bool fontRealised_ = false;
+    std::vector<RealisedFont> fonts_;
     double emSize_ = 0.0;
     double ascent_ = 0.0;
     double descent_ = 0.0;

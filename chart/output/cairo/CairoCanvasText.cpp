@@ -27,6 +27,17 @@ void CairoCanvas::SetFont(const FontDescription& font) {
 
 void CairoCanvas::RealiseFont() {
     if (fontRealised_) return;
+    // Labels, legend and titles switch between a few fonts many times in one drawing.
+    for (const RealisedFont& known : fonts_) {
+        if (known.font != font_) continue;
+        cairo_set_font_face(cr_, known.face);
+        cairo_set_font_size(cr_, known.emSize);
+        emSize_ = known.emSize;
+        ascent_ = known.ascent;
+        descent_ = known.descent;
+        fontRealised_ = true;
+        return;
+    }
     const FontChoice choice = ChooseFont(font_);
     cairo_select_font_face(cr_, choice.family.c_str(),
                            choice.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
@@ -49,6 +60,8 @@ void CairoCanvas::RealiseFont() {
     ascent_ = unit.ascent * emSize_;
     descent_ = unit.descent * emSize_;
     fontRealised_ = true;
+    fonts_.push_back(RealisedFont{font_, cairo_font_face_reference(cairo_get_font_face(cr_)),
+                                  emSize_, ascent_, descent_});
 }
 
 FontMetrics CairoCanvas::CurrentFontMetrics() {
