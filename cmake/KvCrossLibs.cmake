@@ -1,8 +1,8 @@
-# Windows: FreeImage and its codec libraries, and Little CMS, built by scripts/cross-libs.sh from Debian's source
+# Windows: FreeImage and its codec libraries, Little CMS, pixman and cairo, built by scripts/cross-libs.sh from Debian's source
 # packages the first time a tree of that architecture is configured on this machine (and again
 # only when a package version or the recipe changes). They are kept in a cache outside the build
 # tree, one folder per architecture, so that a fresh clone does not build them again. Gives the
-# target kv_freeimage.
+# targets kv_freeimage and kv_cairo.
 option(KV_CROSS_LIBS "Build FreeImage and its codecs for Windows (pixoran.exe)" ON)
 if(NOT KV_CROSS_LIBS)
   return()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the codec libraries, FreeImage and Little CMS for Windows (32- or 64-bit) from Debian's
-# source packages, as static libraries, into <dir>/prefix. Called by CMake when a Windows tree is
+# Builds the codec libraries, FreeImage and Little CMS (for pixoran), and pixman and cairo (for
+# the chart's smooth drawing) for Windows (32- or 64-bit) from Debian's source packages, as static
+# libraries, into <dir>/prefix. Called by CMake when a Windows tree is
 # configured.
 #
 #   cross-libs.sh <dir> <toolchain file> <mingw triple>
