@@ -1,8 +1,8 @@
-# Windows: FreeImage and its codec libraries, and Little CMS, built by scripts/cross-libs.sh from Debian's source
+# Windows: FreeImage and its codec libraries, Little CMS, pixman and cairo, built by scripts/cross-libs.sh from Debian's source
 # packages the first time a tree of that architecture is configured on this machine (and again
 # only when a package version or the recipe changes). They are kept in a cache outside the build
 # tree, one folder per architecture, so that a fresh clone does not build them again. Gives the
-# target kv_freeimage.
+# targets kv_freeimage and kv_cairo.
 option(KV_CROSS_LIBS "Build FreeImage and its codecs for Windows (pixoran.exe)" ON)
 if(NOT KV_CROSS_LIBS)
   return()
@@ -36,4 +36,13 @@ target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB KV_FREEIMAGE_BIT
 target_link_libraries(kv_freeimage INTERFACE
   ${prefix}/lib/libFreeImage.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${prefix}/lib/liblcms2.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+# cairo and pixman for the chart's smooth drawing and its PNG, SVG and PDF files. Its Win32
+# surface blends through msimg32, a system DLL like gdi32; cairo builds itself with
+# _FORTIFY_SOURCE, whose checks mingw-w64 keeps in libssp (linked statically, like the runtime).
+add_library(kv_cairo INTERFACE)
+target_include_directories(kv_cairo SYSTEM INTERFACE ${prefix}/include/cairo)
+target_compile_definitions(kv_cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
+target_link_libraries(kv_cairo INTERFACE
+  ${prefix}/lib/libcairo.a ${prefix}/lib/libpixman-1.a ${prefix}/lib/libpng16.a
+  ${CMAKE_FIND_ROOT_PATH}/lib/libz.a ssp msimg32 gdi32 user32)
 set(KV_CROSS_LICENCES_DIR ${prefix}/licences CACHE INTERNAL "Licence texts of the cross-built libraries")

@@ -57,5 +57,8 @@ bool IdentifyPath(const std::string& path, FileId& id);
 // Renames over an existing destination in one step, so readers see the old file or the new one.
 bool RenameOver(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
+// True for an existing file that is marked read-only (no write permission for anyone on POSIX,
+// the read-only attribute on Windows): replacing it by a rename would bypass that mark.
+bool IsReadOnlyFile(const std::string& path);
 
 }  // namespace kv::platform

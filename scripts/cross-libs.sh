@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the codec libraries, FreeImage and Little CMS for Windows (32- or 64-bit) from Debian's
-# source packages, as static libraries, into <dir>/prefix. Called by CMake when a Windows tree is
+# Builds the codec libraries, FreeImage and Little CMS (for pixoran), and pixman and cairo (for
+# the chart's smooth drawing) for Windows (32- or 64-bit) from Debian's source packages, as static
+# libraries, into <dir>/prefix. Called by CMake when a Windows tree is
 # configured.
 #
 #   cross-libs.sh <dir> <toolchain file> <mingw triple>
@@ -40,11 +41,17 @@ source_version() {
   echo "${dsc%.dsc}"
 }
 
-# Fetches and unpacks the source of <spec> into <work>; prints the unpacked folder.
+# Fetches and unpacks the source of <spec> into <work>; prints the unpacked folder. A package
+# whose Debian diff the archive cannot serve (pixman's .diff.gz on some mirrors) is built from
+# its upstream tarball of the same version, which `apt-get source` has fetched by then.
 fetch() {
-  local spec=$1 work=$2 log=$3
+  local spec=$1 work=$2 log=$3 orig
   rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get source -qq "$spec") >>"$log" 2>&1 || return 1
+  if ! (cd "$work" && apt-get source -qq "$spec") >>"$log" 2>&1; then
+    orig=$(find "$work" -maxdepth 1 -name '*.orig.tar.*' | head -1)
+    [ -n "$orig" ] && tar -xf "$orig" -C "$work" || return 1
+    echo "cross-libs: ${spec%%/*}: Debian's diff unavailable, upstream tarball used" >>"$log"
+  fi
   find "$work" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
@@ -149,3 +156,8 @@ package tiff/bookworm build_tiff libjpeg-turbo
 package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff" \
   "$recipes/freeimage-left-out-formats.patch $recipes/freeimage-bitmap-memory.patch $recipes/freeimage/CMakeLists.txt"
 package lcms2 build_lcms2 "" "$recipes/lcms2/CMakeLists.txt"
+# shellcheck source=/dev/null
+. "$recipes/pixman/recipe.sh"
+. "$recipes/cairo/recipe.sh"
+package pixman build_pixman "" "$recipes/pixman/recipe.sh"
+package cairo build_cairo "pixman libpng1.6" "$recipes/cairo/recipe.sh"

@@ -113,7 +113,8 @@ kvhost_windows() {
 
 # gdi_views <script> <name>: the script's own lines, then its chart shown in a window of its own,
 # that window captured from the screen, the chart saved as BMP through its popup menu's
-# "Save As..." command, and the metafile the script wrote played back by GDI.
+# "Save As..." command, and the metafile the script wrote played back by GDI; then the same
+# window drawn smooth (grSmooth) and captured again, and the chart saved as SVG, PNG and PDF.
 gdi_views() {
   local script=$1 name=$2 chart title
   chart=$(sed -n 's/^gr[^ (]* *(\{0,1\}"\([^"]*\)".*/\1/p' "$script" | head -n 1)
@@ -128,6 +129,13 @@ wait 1500
 capture "$title", "$name-window.bmp"
 menu "$title", 60, "$(winepath -w "$dir/$name-export.bmp" | sed 's/\\/\\\\/g')"
 replay "$name.wmf", "$name-gdi.bmp"
+grSmooth "$chart", 1
+grDraw "$chart"
+wait 1500
+capture "$title", "$name-smooth.bmp"
+grSave "$chart", "$name.svg"
+grSave "$chart", "$name-smooth.png"
+grSave "$chart", "$name-smooth.pdf"
 KVS
 }
 
@@ -145,6 +153,9 @@ demo_charts() {
     echo "saves (<i>Save As...</i>), and the metafile played back by GDI (<code>PlayMetaFile</code>, kvhost's"
     echo "<code>replay</code>). ImageMagick and libwmf read the metafile file on their own (links under each row);"
     echo "they ignore clipping, so they are readers of the file, not judges of the picture.</p>"
+    echo "<p>Then the same window drawn smooth (<code>grSmooth</code>: cairo's Win32 surface, anti-aliased"
+    echo "lines, edges and text), captured again, and the SVG file <code>grSave</code> writes, shown as it is"
+    echo "(every text in it is a <code>&lt;text&gt;</code> element); its PNG and PDF are linked under each row.</p>"
   } >"$out/section-charts.html"
   for script in examples/charts/*.kvs; do
     local name
@@ -154,18 +165,28 @@ demo_charts() {
       say "charts: $name failed (see charts/$name.log)"
     echo "<h3>$name</h3><div class=row>" >>"$out/section-charts.html"
     local view caption
-    for view in window export gdi; do
+    for view in window export gdi smooth; do
       case $view in
         window) caption="its window on the screen (GDI)" ;;
         export) caption="BMP saved from its popup menu" ;;
         gdi) caption="$name.wmf played back by GDI" ;;
+        smooth) caption="its window on the screen, smooth (cairo)" ;;
       esac
       if [ -f "$dir/$name-$view.bmp" ]; then
         $IM "$dir/$name-$view.bmp" "$dir/$name-$view.png"
         figure "charts/$name-$view.png" "examples/charts/$name.kvs: $caption" >>"$out/section-charts.html"
       fi
     done
+    if [ -f "$dir/$name.svg" ]; then
+      figure "charts/$name.svg" "examples/charts/$name.kvs: the SVG file grSave writes" \
+        >>"$out/section-charts.html"
+    fi
     echo "</div>" >>"$out/section-charts.html"
+    if [ -f "$dir/$name-smooth.png" ]; then
+      echo "<p>Saved smooth: <a href=\"charts/$name-smooth.png\">PNG</a>," \
+        "<a href=\"charts/$name.svg\">SVG</a>, <a href=\"charts/$name-smooth.pdf\">PDF</a>.</p>" \
+        >>"$out/section-charts.html"
+    fi
     if [ -f "$dir/$name.wmf" ]; then
       $IM -density 96 "$dir/$name.wmf" -resize '800x600>' "$dir/$name.png"
       wmf2gd -t png -o "$dir/$name.libwmf.png" "$dir/$name.wmf" >/dev/null 2>&1 || true
@@ -177,7 +198,34 @@ demo_charts() {
   demo_chart_control "$dir"
   demo_chart_window "$dir"
   demo_chart_print "$dir"
+  demo_charts_native "$out/charts-native"
   sections+=("$out/section-charts.html")
+}
+
+# The chart on Linux: the native kvhost runs every example script with libKV553GRF.so and saves
+# the chart as PNG, SVG and PDF (no window, control or printer there).
+demo_charts_native() {
+  local dir=$1 script name chart
+  [ -f "$native/bin/libKV553GRF.so" ] || return 0
+  mkdir -p "$dir"
+  say "charts: example scripts through the native kvhost and libKV553GRF.so"
+  {
+    echo "<h3>The chart on Linux</h3>"
+    echo "<p>The same scripts run by the native <code>kvhost</code> with <code>libKV553GRF.so</code>, each"
+    echo "followed by <code>grSave</code> to PNG, SVG and PDF: no Windows at all. The PNGs:</p><div class=row>"
+  } >>"$out/section-charts.html"
+  for script in examples/charts/*.kvs; do
+    name=$(basename "$script" .kvs)
+    chart=$(sed -n 's/^gr[^ (]* *(\{0,1\}"\([^"]*\)".*/\1/p' "$script" | head -n 1)
+    printf 'grSave "%s", "%s"\n' "$chart" "$dir/$name.png" "$chart" "$dir/$name.svg" \
+      "$chart" "$dir/$name.pdf" >"$dir/$name-save.kvs"
+    "$native/bin/kvhost" -en "$native/bin/libKV553GRF.so" "$root/$script" "$dir/$name-save.kvs" \
+      >"$dir/$name.log" 2>&1 || say "charts: native $name failed (see charts-native/$name.log)"
+    [ -f "$dir/$name.png" ] &&
+      figure "charts-native/$name.png" "$name: PNG by libKV553GRF.so (<a href=\"charts-native/$name.svg\">SVG</a>, <a href=\"charts-native/$name.pdf\">PDF</a>)" \
+        >>"$out/section-charts.html"
+  done
+  echo "</div>" >>"$out/section-charts.html"
 }
 
 # One chart in the host's picture control: kvhost's own window with a child control whose device

@@ -21,6 +21,8 @@ packages=(
   # jpgicc and tificc convert to sRGB, the profiles come from colord and icc-profiles-free;
   # cwebp and webpmux make the WebP pictures that carry them
   libimage-exiftool-perl liblcms2-utils colord-data icc-profiles-free webp
+  # the chart's smooth canvas and its PNG, SVG and PDF files; rsvg-convert reads the SVGs back
+  libcairo2-dev librsvg2-bin
 )
 
 fail() { echo "install-deps: $*" >&2; exit 1; }

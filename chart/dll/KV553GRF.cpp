@@ -4,3 +4,12 @@
 #include "framework/Component.h"
 
 KV_DEFINE_DLL_COMMANDE(kv::chart::kChartComponent)
+
+#ifndef _WIN32
+#include "chart/output/posix/NativeOutput.h"
+
+// No window, control or printer here: the chart leaves as PNG, SVG and PDF files.
+const kv::chart::Output& kv::chart::ChartOutput() {
+    return NativeOutput(false);
+}
+#endif

@@ -27,6 +27,7 @@ void CopyIdentityAndSettings(const Chart& from, Chart& to) {
     to.axisTitleColor = from.axisTitleColor;
     to.legendColor = from.legendColor;
     to.labelColor = from.labelColor;
+    to.smooth = from.smooth;
 }
 
 // Every series of the new chart ends up with categoryCount values (short ones filled with 0.0).

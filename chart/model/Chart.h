@@ -133,6 +133,8 @@ public:
     Color axisTitleColor = 0;
     Color titleColor = 0;
     double unit = 1.0;
+    // Drawn through the smooth canvas in the window, the control and the BMP (grSmooth).
+    std::int32_t smooth = 0;
     kv::Language language = kv::Language::French;  // which menu is shown
     std::int32_t menuEnabled = 1;
     MenuNode frenchMenu;

@@ -39,6 +39,7 @@ const _stSYNTAX kCreateFont[] = {MakeSyntax(kTypeNone, {I, I, I, N}),
 const _stSYNTAX kOrigin[] = {MakeSyntax(kTypeNone, {N, R}), MakeSyntax(kTypeNone, {N, R, R}),
                              MakeSyntax(kTypeNone, {N, R, R, I})};
 const _stSYNTAX kExist[] = {MakeSyntax(kTypeWord, {N})};
+const _stSYNTAX kSave[] = {MakeSyntax(kTypeNone, {N, N}), MakeSyntax(kTypeNone, {N, N, I})};
 
 }  // namespace
 
@@ -83,6 +84,8 @@ const _stCOMMAND kChartCommands[kCommandCount] = {
     {1, kOneInteger, "grPoliceEtiquette", "grLabelFont", GRAPH_bGrPoliceLabel, 0},
     {3, kOrigin, "grOrigine", "grOrigin", GRAPH_bGrOrigine, 0},
     {1, kExist, "grExiste", "grExist", GRAPH_bGrExiste, 0},
+    {1, kOneInteger, "grLissage", "grSmooth", GRAPH_bGrLissage, 0},
+    {2, kSave, "grEnregistre", "grSave", GRAPH_bGrEnregistre, 0},
 };
 
 const _stCONSTANT kChartConstants[kConstantCount] = {

@@ -6,8 +6,9 @@
 
 #include "framework/Component.h"
 #include "framework/HostRecords.h"
+#include "platform/Export.h"
 
-#define KV_CHART_COMMAND(name) extern "C" std::int32_t KV_STDCALL name(_stKRPARAM* param)
+#define KV_CHART_COMMAND(name) extern "C" KV_EXPORT std::int32_t KV_STDCALL name(_stKRPARAM* param)
 
 KV_CHART_COMMAND(GRAPH_bGrCree);
 KV_CHART_COMMAND(GRAPH_bGrType);
@@ -46,10 +47,12 @@ KV_CHART_COMMAND(GRAPH_bGrPoliceLegende);
 KV_CHART_COMMAND(GRAPH_bGrPoliceLabel);
 KV_CHART_COMMAND(GRAPH_bGrOrigine);
 KV_CHART_COMMAND(GRAPH_bGrExiste);
+KV_CHART_COMMAND(GRAPH_bGrLissage);
+KV_CHART_COMMAND(GRAPH_bGrEnregistre);
 
 namespace kv::chart {
 
-constexpr std::uint16_t kCommandCount = 37;
+constexpr std::uint16_t kCommandCount = 39;
 constexpr std::uint16_t kConstantCount = 16;
 
 extern const _stCOMMAND kChartCommands[kCommandCount];

@@ -17,6 +17,10 @@ enum ChartMessage : std::int32_t {
     kMsgFontNotCreated = 7,
     kMsgBounds = 29,
     kMsgSaveTitle = 30,
+    kMsgUnknownFormat = 31,
+    kMsgCannotWrite = 32,
+    kMsgBadScale = 33,
+    kMsgNotAvailable = 34,
 };
 
 constexpr std::uint16_t kChartMessageSection = 6;
@@ -29,6 +33,10 @@ enum ChartError : std::int32_t {
     kErrorNoData = kMsgIncorrectData,
     kErrorBadParameter = kMsgBadParameter,
     kErrorDataOverflow = kMsgDataOverflow,
+    kErrorUnknownFormat = kMsgUnknownFormat,
+    kErrorCannotWrite = kMsgCannotWrite,
+    kErrorBadScale = kMsgBadScale,
+    kErrorNotAvailable = kMsgNotAvailable,
 };
 
 struct ChartErrorRule {
@@ -39,10 +47,10 @@ struct ChartErrorRule {
 // The pending codes that reach the host as an error block; any other code fails the command
 // without one.
 inline constexpr ChartErrorRule kChartErrorRules[] = {
-    {kErrorNoDestination, kSeverityWarning},
-    {kErrorNoData, kSeverityWarning},
-    {kErrorBadParameter, kSeverityError},
-    {kErrorDataOverflow, kSeverityError},
+    {kErrorNoDestination, kSeverityWarning}, {kErrorNoData, kSeverityWarning},
+    {kErrorBadParameter, kSeverityError},    {kErrorDataOverflow, kSeverityError},
+    {kErrorUnknownFormat, kSeverityError},   {kErrorCannotWrite, kSeverityError},
+    {kErrorBadScale, kSeverityError},        {kErrorNotAvailable, kSeverityError},
 };
 
 // The native build's string table, made from ChartMessages.def.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "chart/model/Geometry.h"
 #include "chart/model/Handles.h"
@@ -11,6 +13,10 @@
 namespace kv::chart {
 
 class Chart;
+
+// The files grSave writes, named by their extension.
+enum class ChartFileFormat { Bmp, Wmf, Png, Svg, Pdf, Unknown };
+ChartFileFormat FileFormatOf(std::string_view path);
 
 // The drawing rectangle where a destination gives none: the default 640 x 480 area, one unit in.
 inline constexpr Rect kDefaultDrawingRect{1, 1, 638, 478};
@@ -53,6 +59,11 @@ public:
     virtual bool QueryFontMetrics(const FontDescription& font, FontMetrics& metrics) const = 0;
     // Releases a platform menu that BuildMenu made from a MenuNode (0 is ignored).
     virtual void ReleaseMenu(Handle menu) const = 0;
+    // grSave: writes the chart as it is drawn at its present destination into a file of that
+    // format, a PNG at `scale` times its pixel size. Answers the chart error to report (0 when
+    // written); a file that cannot be written is not left half written.
+    virtual std::int32_t SaveToFile(Chart& chart, const std::string& path, ChartFileFormat format,
+                                    int scale) const = 0;
 };
 
 // The destination layer of this build (chart/output defines it).

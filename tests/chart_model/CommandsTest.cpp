@@ -30,7 +30,8 @@ protected:
 TEST_F(Commands, TablesAsTheHostReadsThem) {
     _stINFO info{};
     ASSERT_EQ(host.Access().Commande(3, 0, &info), 1);
-    ASSERT_EQ(+info.commandCount, 37);
+    // The 37 commands of the chart and the two appended after them (smooth drawing, save).
+    ASSERT_EQ(+info.commandCount, 39);
     ASSERT_EQ(+info.constantCount, 16);
     EXPECT_EQ(+info.messageSection, 6);
     EXPECT_STREQ(info.traceName, "C:\\TRACEGRF.TXT");
@@ -76,6 +77,8 @@ TEST_F(Commands, TablesAsTheHostReadsThem) {
         {34, "grPoliceEtiquette", "grLabelFont", {{11, 12}}},
         {35, "grOrigine", "grOrigin", {{11, 13}, {11, 13, 13}, {11, 13, 13, 12}}},
         {36, "grExiste", "grExist", {{11, 0xFF}}},
+        {37, "grLissage", "grSmooth", {{11, 12}}},
+        {38, "grEnregistre", "grSave", {{11, 11}, {11, 11, 12}}},
     };
     for (const Row& row : rows) {
         const _stCOMMAND& command = info.commands[row.index];
@@ -100,7 +103,7 @@ TEST_F(Commands, TablesAsTheHostReadsThem) {
         }
     }
     // Every function is callable: with no module object each one fails cleanly.
-    for (int i = 0; i < 37; ++i) {
+    for (int i = 0; i < info.commandCount; ++i) {
         _stKRPARAM param{};
         KvCommandFn function = info.commands[i].function;
         ASSERT_NE(function, nullptr);

@@ -64,6 +64,8 @@ KvCommandFn ComponentAccess::Export(const std::string& name) const {
         {"_GRAPH_bGrPoliceLabel@4", GRAPH_bGrPoliceLabel},
         {"_GRAPH_bGrOrigine@4", GRAPH_bGrOrigine},
         {"_GRAPH_bGrExiste@4", GRAPH_bGrExiste},
+        {"GRAPH_bGrLissage", GRAPH_bGrLissage},
+        {"GRAPH_bGrEnregistre", GRAPH_bGrEnregistre},
     };
     auto found = kExports.find(name);
     if (found != kExports.end()) return found->second;

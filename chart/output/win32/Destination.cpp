@@ -2,6 +2,11 @@
 // printer) and the other services the model asks of the destination layer.
 #include "chart/model/Chart.h"
 #include "chart/model/Output.h"
+#include "chart/output/DecimalSetting.h"
+#include "chart/output/WholeFile.h"
+#ifdef KV_HAS_CAIRO
+#include "chart/output/cairo/SmoothFiles.h"
+#endif
 #include "chart/output/win32/ChartLink.h"
 #include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
@@ -133,6 +138,30 @@ public:
         return ScreenFontMetrics(font, metrics);
     }
     void ReleaseMenu(Handle menu) const override { ReleaseMenuHandle(menu); }
+    std::int32_t SaveToFile(Chart& chart, const std::string& path, ChartFileFormat format,
+                            int scale) const override {
+        if (format != ChartFileFormat::Bmp && format != ChartFileFormat::Wmf) {
+#ifdef KV_HAS_CAIRO
+            return WriteSmoothFile(chart, path, format, scale, DrawingRectOf(chart),
+                                   ReadDecimalSeparatorSetting());
+#else
+            (void)scale;
+            return kErrorNotAvailable;
+#endif
+        }
+        // The same files as the popup menu's, written whole or not at all.
+        const bool written = WriteWhole(path, [&](const std::string& temporary) {
+            if (format == ChartFileFormat::Bmp) {
+                ExportBitmap(chart, temporary.c_str());
+                return true;
+            }
+            ExportMetafile(chart, temporary.c_str());
+            const bool created = chart.errorCode != kErrorNoDestination;
+            chart.errorCode = kErrorNone;
+            return created;
+        });
+        return written ? kErrorNone : kErrorCannotWrite;
+    }
 };
 
 }  // namespace

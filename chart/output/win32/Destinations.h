@@ -32,6 +32,8 @@ Rect DrawingRectOf(const Chart& chart);
 // Draws the whole chart on dc inside rect, as destination kind `kind`, with the decimal
 // separator of the user's settings as they stand now.
 void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind);
+// Draws through cairo on the device context; false (nothing drawn) where it cannot.
+bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator);
 
 }  // namespace kv::chart
 

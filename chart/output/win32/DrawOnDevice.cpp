@@ -14,10 +14,15 @@ Rect DrawingRectOf(const Chart& chart) {
 
 void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind) {
     if (dc == nullptr || rect.IsEmpty()) return;
-    GdiCanvas canvas(dc, rect, kind);
     // Every drawing (window, control, printer, BMP and WMF export) starts here: the user's
     // separator is read once for the whole picture, so its labels never mix two settings.
-    chart.Draw(canvas, ReadDecimalSeparatorSetting());
+    const char separator = ReadDecimalSeparatorSetting();
+    // Smooth drawing is for the screen and the bitmap export; a printer page and a metafile stay
+    // GDI, since a metafile records GDI calls.
+    const bool screen = kind == SurfaceKind::Window || kind == SurfaceKind::Control;
+    if (chart.smooth != 0 && screen && DrawSmoothOnDevice(chart, dc, rect, kind, separator)) return;
+    GdiCanvas canvas(dc, rect, kind);
+    chart.Draw(canvas, separator);
 }
 
 }  // namespace kv::chart

@@ -131,14 +131,21 @@ void SaveThroughDialog(HWND window, const std::string& path) {
     EXPECT_TRUE(driver.Seen());
 }
 
-TEST_F(PopupMenu, SaveAsWritesBmpAndWmfAndNothingForOtherNames) {
+// BMP and WMF, and where the build has cairo the smooth PNG, SVG and PDF files; any other name
+// writes nothing.
+TEST_F(PopupMenu, SaveAsWritesEachFormatItsFilterOffersAndNothingForOtherNames) {
     Chart& chart = MakeChart("A");
     HWND window = ShowInWindow(chart, "Save");
     struct Case {
         const char* name;
         const char* format;  // identify's answer, or "" when nothing is written
     };
+#ifdef KV_HAS_CAIRO
+    const Case cases[] = {{"saved.bmp", "BMP3"}, {"saved.wmf", "WMF"}, {"saved.png", "PNG"},
+                          {"saved.svg", "SVG"},  {"saved.pdf", "PDF"}, {"saved.gif", ""}};
+#else
     const Case cases[] = {{"saved.bmp", "BMP3"}, {"saved.wmf", "WMF"}, {"saved.png", ""}};
+#endif
     for (const Case& c : cases) {
         const std::string path = OutputFile(c.name);
         DeleteFileA(path.c_str());
@@ -146,8 +153,12 @@ TEST_F(PopupMenu, SaveAsWritesBmpAndWmfAndNothingForOtherNames) {
         const bool written = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
         EXPECT_EQ(written, c.format[0] != '\0') << c.name;
         if (written) {
+            // ImageMagick's policy keeps it from reading PDF: poppler's pdfinfo reads that one.
             const std::string identified =
-                RunUnix("identify-im6.q16 -format '%m' '" + UnixPath(path) + "'");
+                std::string(c.format) == "PDF"
+                    ? RunUnix("pdfinfo '" + UnixPath(path) +
+                              "' | grep -q '^Pages: *1$' && echo PDF")
+                    : RunUnix("identify-im6.q16 -format '%m' '" + UnixPath(path) + "'");
             EXPECT_EQ(identified, c.format) << c.name;
         }
     }

@@ -1,0 +1,121 @@
+// Smooth drawing where the user sees it: with grSmooth on, the chart window, the host control's
+// picture and the BMP export are drawn by cairo into the same picture, and a pie's rim and a
+// line's slope get the colours between theirs and the background's that GDI never draws. With it
+// off again, each is pixel for pixel what GDI drew before. grSave's PNG, SVG and PDF files are
+// read back by ImageMagick, rsvg-convert and poppler.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "OutputFixture.h"
+#include "chart/model/Output.h"
+#include "chart/output/win32/Export.h"
+#include "host/HostControl.h"
+#include "host/win32/Picture.h"
+
+namespace kv::chart::test {
+namespace {
+
+std::size_t Colours(const kvhost::Picture& picture) {
+    return std::set<std::uint32_t>(picture.pixels.begin(), picture.pixels.end()).size();
+}
+
+class Smooth : public OutputTest {
+protected:
+    // What the chart's destination shows, with smooth drawing on or off: the window (or the
+    // control) captured from the screen, and the BMP export.
+    struct Pictures {
+        kvhost::Picture screen, bmp;
+    };
+    Pictures Draw(Chart& chart, HWND shown, int smooth) {
+        chart.smooth = smooth;
+        // A control keeps what was drawn in it: attached afresh, it starts from its own white
+        // picture again. The window is drawn by its next paint.
+        if (chart.current.targetKind == kTargetControl) chart.MarkChanged();
+        chart.Refresh();
+        InvalidateRect(shown, nullptr, TRUE);
+        UpdateWindow(shown);
+        PumpMessages();
+        Pictures p;
+        p.screen = kvhost::CaptureClient(shown);
+        const std::string bmp = OutputFile("smooth-" + std::to_string(smooth) + ".bmp");
+        ExportBitmap(chart, bmp.c_str());
+        p.bmp = kvhost::ReadBmp(bmp);
+        return p;
+    }
+
+    void ExpectSoftOnlyWhenAsked(Chart& chart, HWND shown, const std::string& where) {
+        const Pictures gdi = Draw(chart, shown, 0);
+        const Pictures smooth = Draw(chart, shown, 1);
+        const Pictures again = Draw(chart, shown, 0);
+        const struct {
+            std::string where;
+            const kvhost::Picture& gdi;
+            const kvhost::Picture& smooth;
+            const kvhost::Picture& again;
+        } rows[] = {{where, gdi.screen, smooth.screen, again.screen},
+                    {where + " BMP", gdi.bmp, smooth.bmp, again.bmp}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.where);
+            ASSERT_FALSE(row.gdi.Empty());
+            EXPECT_EQ(row.smooth.width, row.gdi.width);
+            EXPECT_EQ(row.smooth.height, row.gdi.height);
+            // Anti-aliased edges and text: many colours between the chart's few.
+            EXPECT_GT(Colours(row.smooth), 4 * Colours(row.gdi));
+            EXPECT_TRUE(row.again.pixels == row.gdi.pixels) << "smooth off is GDI's drawing";
+        }
+    }
+
+    kvhost::HostControl control_;
+};
+
+TEST_F(Smooth, WindowControlAndBmpGetSoftEdgesOnlyWhenAsked) {
+    ASSERT_TRUE(control_.Show(400, 300));
+    for (std::int32_t type : {kTypePie, kTypeCurve}) {
+        const std::string name = type == kTypePie ? "pie" : "curve";
+        Chart& chart = MakeChart("S", type);
+        HWND window = ShowInWindow(chart, "Smooth");
+        ASSERT_NE(window, nullptr);
+        ExpectSoftOnlyWhenAsked(chart, window, name + " window");
+        chart.SetDestination(control_.DeviceContextWord(), kTargetControl, control_.WindowWord(),
+                             nullptr);
+        ExpectSoftOnlyWhenAsked(chart, reinterpret_cast<HWND>(control_.WindowWord()),
+                                name + " control");
+        DestroyChart(module, chart);
+    }
+}
+
+TEST_F(Smooth, SavedFilesAreReadByTheirOwnReaders) {
+    Chart& chart = MakeChart("F", kTypePie);
+    chart.current.title.Assign("Saved smooth");
+    chart.current.titlePosition = kTitleTop;
+    struct Row {
+        ChartFileFormat format;
+        int scale;
+        const char* name;
+        const char* check;  // a command whose output names the file's kind and size
+        const char* expected;
+    } rows[] = {
+        {ChartFileFormat::Png, 2, "saved.png", "identify-im6.q16 -format '%m %wx%h'",
+         "PNG 1274x954"},
+        {ChartFileFormat::Svg, 1, "saved.svg",
+         "rsvg-convert -f png {} | identify-im6.q16 -format '%wx%h' - ; echo; grep -c "
+         "'>Saved smooth</text>' {}",
+         "637x477\n1"},
+        {ChartFileFormat::Pdf, 1, "saved.pdf", "pdfinfo {} | grep -c '^Pages: *1$'", "1"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = OutputFile(row.name);
+        DeleteFileA(path.c_str());
+        ASSERT_EQ(ChartOutput().SaveToFile(chart, path, row.format, row.scale), 0) << row.name;
+        std::string command = row.check;
+        const std::string file = "'" + UnixPath(path) + "'";
+        if (command.find("{}") == std::string::npos) command += " {}";
+        for (std::size_t at; (at = command.find("{}")) != std::string::npos;)
+            command.replace(at, 2, file);
+        EXPECT_EQ(RunUnix(command), row.expected) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace kv::chart::test
