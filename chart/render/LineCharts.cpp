@@ -162,8 +162,11 @@ std::int32_t PairPointCount(const ChartData& data, std::int32_t s) {
     return std::min<std::int32_t>(data.CategoryCount(), held + 1);
 }
 
-// many: the chart draws more points than kManyShapes, over all its pairs.
-void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s, bool many) {
+// manyInChart: the chart draws more points than kManyShapes over all its pairs, so a point that
+// repeats the one before it is left out (its link has no length, its marker is the same again).
+// Links and markers are thinned only in a pair that long itself.
+void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int32_t s,
+              bool manyInChart) {
     const Color color = chart.SeriesColor(s);
     PairStyle style;
     style.seriesPen = SeriesPen(canvas.Kind(), s, color);
@@ -178,12 +181,13 @@ void DrawPair(ScatterChart& chart, Canvas& canvas, const AxisFrame& f, std::int3
     const std::int32_t count = PairPointCount(chart.data, s);
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(count));
+    const bool many = count > kManyShapes;
     for (std::int32_t j = 1; j <= count; ++j) {
         // A point repeating the last one adds a link of no length and the same marker again.
         AddPoint(points,
                  Point{XToPixel(chart.GetValue(s, j), f.origin.x, f.xScale, f.first),
                        PlotY(f, chart.GetValue(s + 1, j))},
-                 many);
+                 manyInChart);
     }
     if (printer || !style.link) {
         DrawPointByPoint(canvas, points, style);
@@ -215,7 +219,7 @@ void ScatterChart::Draw(Canvas& canvas, char separator) {
     std::vector<bool> hidden(static_cast<std::size_t>(n) + 1, false);
     std::unordered_set<std::uint64_t> later;
     // Many points over the whole chart, as many pairs of a few thousand each (a value on the
-    // table's diagonal makes a thousand pairs of mostly (0, 0)), are thinned as one long pair is.
+    // table's diagonal makes a thousand pairs of mostly (0, 0)), lose their repeated points.
     std::int64_t points = 0;
     for (std::int32_t s = n - (n - 1) % 2; s >= 1; s -= 2) {
         points += PairPointCount(data, s);
