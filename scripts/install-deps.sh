@@ -21,6 +21,9 @@ packages=(
   # jpgicc and tificc convert to sRGB, the profiles come from colord and icc-profiles-free;
   # cwebp and webpmux make the WebP pictures that carry them
   libimage-exiftool-perl liblcms2-utils colord-data icc-profiles-free webp
+  # HEIF/HEIC, AVIF and JPEG XL decoders of the converter, and the encoders and decoders of those
+  # formats and of JPEG 2000 that its format tests check it against
+  libheif-dev libjxl-dev libheif-examples libjxl-tools libopenjp2-tools
 )
 
 fail() { echo "install-deps: $*" >&2; exit 1; }
