@@ -5,7 +5,10 @@
 # the format's own decoder makes of the same file, reduced the same way. Then hostile and cut
 # files: each fails its page with the one line, nothing is written for it, the walk goes on.
 #   formats.sh <pixoran> [<wine-run>]
+# FORMATS lists the extensions that the target reads (all of them by default); files of the others
+# are left out of both tables.
 set -uo pipefail
+formats=${FORMATS:-heic avif jxl webp jp2 j2k exr}
 program=$1
 runner=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,6 +67,16 @@ quiet opj_compress -i "$work/rgb8.png" -o "$src/enc-8bit.jp2"
 quiet opj_compress -i "$work/rgba8.png" -o "$src/enc-alpha.jp2"
 quiet opj_compress -i "$work/rgb16.png" -o "$src/enc-16bit.j2k"
 im "$work/rgb16.png" -define exr:color-type=RGB "$src/enc-half.exr"
+
+# Only what this target reads; the hostile files below are made from all of them.
+cp -r "$src" "$work/made"
+keep_target_formats() {  # <folder>
+  local f
+  for f in "$1"/*; do
+    case " $formats " in *" ${f##*.} "*) ;; *) rm -f "$f" ;; esac
+  done
+}
+keep_target_formats "$src"
 
 # <file> <reference PNG>: the format's own decoder, or ImageMagick through it.
 reference() {
@@ -136,13 +149,13 @@ done
 # --- bad input: one line each, nothing written, the walk goes on --------------------------------
 bad=$work/bad
 half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$2"; }
-half "$src/enc-8bit.heic" "$bad/cut.heic"
-half "$src/example.avif" "$bad/cut.avif"
-half "$src/enc-16bit.jxl" "$bad/cut-codestream.jxl"
-half "$src/enc-lossy.webp" "$bad/cut.webp"
-half "$src/enc-8bit.jp2" "$bad/cut.jp2"
-half "$src/enc-half.exr" "$bad/cut.exr"
-python3 - "$src" "$bad" <<'EOF' || fail "hostile files not made"
+half "$work/made/enc-8bit.heic" "$bad/cut.heic"
+half "$work/made/example.avif" "$bad/cut.avif"
+half "$work/made/enc-16bit.jxl" "$bad/cut-codestream.jxl"
+half "$work/made/enc-lossy.webp" "$bad/cut.webp"
+half "$work/made/enc-8bit.jp2" "$bad/cut.jp2"
+half "$work/made/enc-half.exr" "$bad/cut.exr"
+python3 - "$work/made" "$bad" <<'EOF' || fail "hostile files not made"
 import struct, sys
 src, bad = sys.argv[1], sys.argv[2]
 
@@ -208,9 +221,12 @@ open(f"{bad}/grid-300x300-tiles.heic", "wb").write(grid_file((28800, 19200), (28
 open(f"{bad}/grid-box-larger-than-header.heic", "wb").write(
     grid_file((96, 64), (28800, 19200), tiles=1))
 EOF
-cp "$src/enc-8bit.heic" "$bad/z-good-heic.heic"
-cp "$src/enc-8bit.jxl" "$bad/z-good-jxl.jxl"
-[ "$(ls "$bad" | wc -l)" = 16 ] || fail "hostile files: $(ls "$bad")"
+[ "$(ls "$bad" | wc -l)" = 14 ] || fail "hostile files: $(ls "$bad")"
+# Among them a sound file of each format, for the walk to go on to.
+for x in $formats; do
+  cp "$(ls "$work/made"/*."$x" | head -1)" "$bad/z-good-$x.$x"
+done
+keep_target_formats "$bad"
 walk=$(run "/s:$(path bad)" "/d:$(path badout)" /x:png /nr)
 for f in "$bad"/*; do
   name=$(basename "$f")
