@@ -155,6 +155,8 @@ half "$work/made/enc-16bit.jxl" "$bad/cut-codestream.jxl"
 half "$work/made/enc-lossy.webp" "$bad/cut.webp"
 half "$work/made/enc-8bit.jp2" "$bad/cut.jp2"
 half "$work/made/enc-half.exr" "$bad/cut.exr"
+# Cut inside its header: the library's OpenEXR reader read it for ever.
+head -c 10 "$work/made/enc-half.exr" >"$bad/cut-header.exr"
 python3 - "$work/made" "$bad" <<'EOF' || fail "hostile files not made"
 import struct, sys
 src, bad = sys.argv[1], sys.argv[2]
@@ -221,13 +223,15 @@ open(f"{bad}/grid-300x300-tiles.heic", "wb").write(grid_file((28800, 19200), (28
 open(f"{bad}/grid-box-larger-than-header.heic", "wb").write(
     grid_file((96, 64), (28800, 19200), tiles=1))
 EOF
-[ "$(ls "$bad" | wc -l)" = 14 ] || fail "hostile files: $(ls "$bad")"
+[ "$(ls "$bad" | wc -l)" = 15 ] || fail "hostile files: $(ls "$bad")"
 # Among them a sound file of each format, for the walk to go on to.
 for x in $formats; do
   cp "$(ls "$work/made"/*."$x" | head -1)" "$bad/z-good-$x.$x"
 done
 keep_target_formats "$bad"
-walk=$(run "/s:$(path bad)" "/d:$(path badout)" /x:png /nr)
+# A file that keeps its reader busy is a failure too, not a stuck test.
+walk=$(timeout 120 bash -c "$(declare -f run path); $(declare -p program runner work); run \"\$@\"" _ \
+  "/s:$(path bad)" "/d:$(path badout)" /x:png /nr)
 for f in "$bad"/*; do
   name=$(basename "$f")
   cases=$((cases + 1))
