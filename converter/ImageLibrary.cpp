@@ -6,6 +6,7 @@
 
 #include "converter/LibraryMessages.h"
 #include "converter/PageArena.h"
+#include "converter/plugins/Decoders.h"
 
 namespace kv::converter {
 
@@ -32,6 +33,7 @@ ImageLibrarySession::ImageLibrarySession() {
     FreeImage_SetBitmapMemory(AllocateBitmapMemory, ReleaseBitmapMemory);
 #endif
     FreeImage_Initialise(FALSE);
+    plugins::RegisterDecoders();
     InstallLibraryMessageHandlers();
 }
 

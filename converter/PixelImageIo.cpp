@@ -30,10 +30,16 @@ size_t ByteCount(unsigned size, unsigned count) {
     return size_t(std::min<uint64_t>(bytes, std::numeric_limits<size_t>::max()));
 }
 
+// Bytes asked for past the end of the file are given as zeros besides being counted short: the
+// library's OpenEXR reader does not look at the count, and read the header of a file cut inside it
+// again and again from what its buffer held before, never reaching the zero that ends it.
 template <typename Stream>
 unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     if (size == 0) return 0;
-    return unsigned(static_cast<Stream*>(handle)->Read(buffer, ByteCount(size, count)) / size);
+    const size_t wanted = ByteCount(size, count);
+    const size_t got = static_cast<Stream*>(handle)->Read(buffer, wanted);
+    if (got < wanted) std::memset(static_cast<char*>(buffer) + got, 0, wanted - got);
+    return unsigned(got / size);
 }
 
 unsigned DLL_CALLCONV WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {

@@ -121,6 +121,12 @@ build_lcms2() {
   cp "$src/COPYING" "$prefix/licences/lcms2.txt"
 }
 
+# The recipes kept in a folder of their own under cmake/cross-libs/ (<package>/build.sh).
+for recipe in "$recipes"/*/build.sh; do
+  # shellcheck disable=SC1090 # each recipe defines build_<package>
+  . "$recipe"
+done
+
 # <spec> <builder> ["<packages it links>"] ["<recipe files>"]: builds one package unless its
 # stamp is current.
 package() {
@@ -153,7 +159,9 @@ cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/licences/zlib.txt"
 package libjpeg-turbo build_libjpeg_turbo
 package libpng1.6/bookworm build_libpng
 package tiff/bookworm build_tiff libjpeg-turbo
-package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff" \
+package libwebp/bookworm build_libwebp "" "$recipes/libwebp/build.sh"
+package openjpeg2/bookworm build_openjpeg2 "" "$recipes/openjpeg2/build.sh"
+package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff libwebp openjpeg2" \
   "$recipes/freeimage-left-out-formats.patch $recipes/freeimage-bitmap-memory.patch $recipes/freeimage/CMakeLists.txt"
 package lcms2 build_lcms2 "" "$recipes/lcms2/CMakeLists.txt"
 # shellcheck source=/dev/null

@@ -22,7 +22,8 @@ case $arch in
   *) echo "FAIL: unknown architecture $arch"; exit 1 ;;
 esac
 for file in $binaries README.txt licences/FreeImage.txt licences/libjpeg-turbo.txt \
-  licences/libpng.txt licences/libtiff.txt licences/lcms2.txt licences/zlib.txt; do
+  licences/libpng.txt licences/libtiff.txt licences/lcms2.txt licences/zlib.txt licences/libwebp.txt \
+  licences/openjpeg.txt; do
   [ -s "$folder/$file" ] || fail "$file is missing from the archive"
 done
 [ "$(find "$folder" -name '*.dll' -iname 'freeimage*' | wc -l)" = 0 ] ||

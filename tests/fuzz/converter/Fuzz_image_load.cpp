@@ -16,7 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kv::converter::ImageLibrarySession library;
     static const char* const kExtensions[] = {"png", "jpg", "bmp", "gif", "tif", "ico",
-                                              "tga", "pcx", "psd", "pnm", "webp"};
+                                              "tga", "pcx", "psd", "pnm", "webp", "heic",
+                                              "avif", "jxl", "jp2", "exr"};
     if (size < 1) return 0;
     const char* extension = kExtensions[data[0] % (sizeof kExtensions / sizeof *kExtensions)];
     const std::string path =

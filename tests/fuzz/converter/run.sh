@@ -115,6 +115,34 @@ if [ ! -f "$seeds/images/webp-exif-marked-loop" ]; then
         "$seeds"/*.webp
 fi
 
+# HEIF, AVIF, JPEG XL, JPEG 2000 and OpenEXR (extensions 11 to 15): files made by each format's
+# encoder, with and without alpha, deep; the small files of libheif's examples.
+if [ ! -f "$seeds/images/exr" ]; then
+    convert-im6.q16 -size 32x24 plasma:fractal "$seeds/base.png"
+    convert-im6.q16 "$seeds/base.png" -alpha set -channel A -fx 'i/w' +channel PNG32:"$seeds/alpha.png"
+    convert-im6.q16 "$seeds/base.png" -depth 16 PNG48:"$seeds/deep.png"
+    # An encoder that fails (this libaom stops on some small pictures) leaves its seed out.
+    seed() {  # <seed name> <extension index> <file>
+        [ -s "$3" ] && { printf "\\$(printf %03o "$2")"; cat "$3"; } >"$seeds/images/$1"
+        rm -f "$3"
+        return 0
+    }
+    heif-enc -q 50 "$seeds/base.png" -o "$seeds/x.heic" >/dev/null 2>&1 || true; seed heic 11 "$seeds/x.heic"
+    heif-enc -q 50 "$seeds/alpha.png" -o "$seeds/x.heic" >/dev/null 2>&1 || true; seed heic-alpha 11 "$seeds/x.heic"
+    heif-enc -q 50 -b 10 "$seeds/deep.png" -o "$seeds/x.heic" >/dev/null 2>&1 || true; seed heic-10bit 11 "$seeds/x.heic"
+    heif-enc -q 50 "$seeds/base.png" -o "$seeds/x.avif" >/dev/null 2>&1 || true; seed avif 12 "$seeds/x.avif"
+    heif-enc -q 50 -b 12 "$seeds/deep.png" -o "$seeds/x.avif" >/dev/null 2>&1 || true; seed avif-12bit 12 "$seeds/x.avif"
+    cjxl -q 90 "$seeds/base.png" "$seeds/x.jxl" >/dev/null 2>&1 || true; seed jxl 13 "$seeds/x.jxl"
+    cjxl -d 0 "$seeds/alpha.png" "$seeds/x.jxl" >/dev/null 2>&1 || true; seed jxl-alpha 13 "$seeds/x.jxl"
+    cjxl -d 0 "$seeds/deep.png" "$seeds/x.jxl" >/dev/null 2>&1 || true; seed jxl-16bit 13 "$seeds/x.jxl"
+    opj_compress -n 3 -i "$seeds/base.png" -o "$seeds/x.jp2" >/dev/null 2>&1 || true; seed jp2 14 "$seeds/x.jp2"
+    convert-im6.q16 "$seeds/deep.png" "$seeds/x.exr"; seed exr 15 "$seeds/x.exr"
+    for f in colors-no-alpha.heic colors-with-alpha.heic; do
+        cp "$repo/tests/converter/formats/$f" "$seeds/x.heic"; seed "libheif-$f" 11 "$seeds/x.heic"
+    done
+    rm -f "$seeds"/*.png
+fi
+
 # Images may legitimately ask for the pixel budget (2^29 pixels, 2 GB a copy) on this 64-bit
 # build; more than that is a fault.
 for target in $targets; do
