@@ -222,8 +222,9 @@ void ScatterChart::Draw(Canvas& canvas, char separator) {
     // table's diagonal makes a thousand pairs of mostly (0, 0)), lose their repeated points.
     std::int64_t points = 0;
     for (std::int32_t s = n - (n - 1) % 2; s >= 1; s -= 2) {
-        points += PairPointCount(data, s);
-        if (PairPointCount(data, s) != 1) continue;
+        const std::int32_t count = PairPointCount(data, s);
+        points += count;
+        if (count != 1) continue;
         const Point p{XToPixel(GetValue(s, 1), f.origin.x, f.xScale, f.first),
                       PlotY(f, GetValue(s + 1, 1))};
         const std::uint64_t place = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x))

@@ -123,28 +123,26 @@ void CairoCanvas::Ellipse(const Rect& box) {
     FillAndStroke(true);
 }
 
-void CairoCanvas::Pie(const Rect& box, Point start, Point end) {
-    const SmoothBox e = OutlineBox(box);
+void CairoCanvas::ArcPath(const SmoothBox& e, Point start, Point end) {
     const Sweep sweep = PieSweep(e, start, end);
-    cairo_move_to(cr_, e.cx, e.cy);
     cairo_save(cr_);
     cairo_translate(cr_, e.cx, e.cy);
     cairo_scale(cr_, e.rx > 0.0 ? e.rx : 1e-3, e.ry > 0.0 ? e.ry : 1e-3);
     cairo_arc_negative(cr_, 0.0, 0.0, 1.0, sweep.from, sweep.to);
-    cairo_restore(cr_);
+    cairo_restore(cr_);  // the path stays; the pen is not squeezed with the ellipse
+}
+
+void CairoCanvas::Pie(const Rect& box, Point start, Point end) {
+    const SmoothBox e = OutlineBox(box);
+    cairo_move_to(cr_, e.cx, e.cy);
+    ArcPath(e, start, end);
     cairo_close_path(cr_);
     FillAndStroke(true);
 }
 
 void CairoCanvas::Arc(const Rect& box, Point start, Point end) {
-    const SmoothBox e = OutlineBox(box);
-    const Sweep sweep = PieSweep(e, start, end);
     cairo_new_sub_path(cr_);
-    cairo_save(cr_);
-    cairo_translate(cr_, e.cx, e.cy);
-    cairo_scale(cr_, e.rx > 0.0 ? e.rx : 1e-3, e.ry > 0.0 ? e.ry : 1e-3);
-    cairo_arc_negative(cr_, 0.0, 0.0, 1.0, sweep.from, sweep.to);
-    cairo_restore(cr_);
+    ArcPath(OutlineBox(box), start, end);
     FillAndStroke(false);
 }
 

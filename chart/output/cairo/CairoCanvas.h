@@ -70,6 +70,9 @@ private:
     void FillAndStroke(bool fill);
     void StrokeWithPen();
     void EllipsePath(const SmoothBox& e);
+    // GDI's arc of the ellipse e from the ray through start to the ray through end, anticlockwise,
+    // added to the path.
+    void ArcPath(const SmoothBox& e, Point start, Point end);
     void RealiseFont();
 
     struct RealisedFont {
