@@ -293,26 +293,54 @@ void PlaceBlocks(Column3DChart& chart, const AxisFrame& f, const BarLayout& bars
     });
 }
 
-// Many blocks: gathered once, each pass's left out or cut where a later one covers it, then
-// drawn pass by pass; of the floors drawn after each category below the axis, all the same
-// shape, only the last.
+// Many blocks, walked once. The blocks that start at one place (pixel column) are gathered per
+// pass as they come, a block of no width just like the one before it in its place replacing it
+// (it paints the same pixels again), and when the walk moves on, what shows of them is kept:
+// pass 0's drawn at once, pass 1's held until the floor is down. Memory follows what shows, not
+// the number of blocks, and of the floors drawn after each category below the axis, all the same
+// shape, only the last is drawn.
 void DrawManyBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
                       const BarLayout& bars, std::int32_t d) {
-    // Reserved whole (pages are only taken as blocks fill them): no block is moved as they come.
-    std::vector<HeldBlock> passes[2];
-    for (auto& pass : passes) pass.reserve(static_cast<std::size_t>(bars.bars));
-    PlaceBlocks(chart, f, bars, d, [&](const Bar3D& block, std::int64_t s, double v, std::int32_t) {
-        passes[v < 0.0 ? 0 : 1].push_back(HeldBlock{block, static_cast<std::int32_t>(s)});
-    });
-    for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
-        DrawHorizontalLabels(chart, canvas, r, f);
-        std::vector<HeldBlock>& held = passes[chart.pass];
-        ShowBlocks(held);
-        for (const HeldBlock& h : held) {
-            if (h.series != 0) DrawBlock(canvas, h.block, chart.SeriesColor(h.series), true);
+    std::vector<HeldBlock> place[2];
+    std::vector<HeldBlock> above;
+    const auto draw = [&](const HeldBlock& h) {
+        DrawBlock(canvas, h.block, chart.SeriesColor(h.series), true);
+    };
+    const auto leavePlace = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            ShowBlocks(place[pass]);
+            for (const HeldBlock& h : place[pass]) {
+                if (h.series == 0) continue;
+                if (pass == 0) {
+                    draw(h);
+                } else {
+                    above.push_back(h);
+                }
+            }
+            place[pass].clear();
         }
-        if (chart.pass == 0 && chart.LastX() >= chart.FirstX()) DrawFloor(canvas, f, d);
-    }
+    };
+    chart.pass = 0;
+    DrawHorizontalLabels(chart, canvas, r, f);
+    bool any = false;
+    std::int32_t at = 0;
+    PlaceBlocks(chart, f, bars, d, [&](const Bar3D& block, std::int64_t s, double v, std::int32_t) {
+        if (any && block.x0 != at) leavePlace();
+        any = true;
+        at = block.x0;
+        std::vector<HeldBlock>& held = place[v < 0.0 ? 0 : 1];
+        const auto series = static_cast<std::int32_t>(s);
+        if (!held.empty() && block.x0 == block.x1 && held.back().block == block) {
+            held.back().series = series;
+        } else {
+            held.push_back(HeldBlock{block, series});
+        }
+    });
+    leavePlace();
+    if (any) DrawFloor(canvas, f, d);
+    chart.pass = 1;
+    DrawHorizontalLabels(chart, canvas, r, f);
+    for (const HeldBlock& h : above) draw(h);
     chart.pass = 0;
 }
 
@@ -328,45 +356,28 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
     const BarLayout bars =
         LayoutBars(f, categories, chart.data.SeriesCount(), chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
-    // Held for a pass only up to a million blocks: a forced range far past the data would make
-    // billions, which are drawn as they come. Value texts between them keep every block.
-    if (!chart.showValue && bars.bars > kManyShapes &&
-        bars.bars <= kManyShapes * kManyShapes / 16) {
+    // Value texts between them keep every block.
+    if (!chart.showValue && bars.bars > kManyShapes) {
         DrawManyBlocks3D(chart, canvas, r, f, bars, d);
         return;
     }
-    // Beyond that many, a run of identical blocks (no width, one value) is drawn once, as its last,
-    // and of the floors only the last one.
-    const bool runs = !chart.showValue && bars.bars > kManyShapes;
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {
         const bool belowAxis = chart.pass == 0;
         DrawHorizontalLabels(chart, canvas, r, f);
         bool any = false;
         std::int32_t category = 0;
-        HeldBlock pending{{}, 0};
-        auto flush = [&] {
-            if (pending.series != 0)
-                DrawBlock(canvas, pending.block, chart.SeriesColor(pending.series), true);
-            pending.series = 0;
-        };
         PlaceBlocks(chart, f, bars, d,
                     [&](const Bar3D& block, std::int64_t s, double v, std::int32_t k) {
                         // The floor after each category below the axis, before the next one.
-                        if (belowAxis && any && k != category && !runs) DrawFloor(canvas, f, d);
+                        if (belowAxis && any && k != category) DrawFloor(canvas, f, d);
                         any = true;
                         category = k;
                         if ((v < 0.0) != belowAxis) return;
-                        if (runs) {
-                            if (pending.series != 0 && !(pending.block == block)) flush();
-                            pending = HeldBlock{block, static_cast<std::int32_t>(s)};
-                            return;
-                        }
                         DrawBlock(canvas, block, chart.SeriesColor(s));
                         if (chart.showValue)
                             DrawBarValue(chart, canvas, r, f,
                                          BarValue{v, block.x0, block.x1, f.origin.y, separator});
                     });
-        flush();
         if (belowAxis && any) DrawFloor(canvas, f, d);
     }
     chart.pass = 0;
