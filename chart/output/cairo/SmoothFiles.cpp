@@ -67,24 +67,29 @@ bool RenderPdf(Chart& chart, int width, int height, const Rect& inner, char sepa
 
 }  // namespace
 
-std::int32_t WriteSmoothFile(Chart& chart, const std::string& path, ChartFileFormat format,
-                             int scale, const Rect& area, char separator) {
+bool RenderSmooth(Chart& chart, ChartFileFormat format, int scale, const Rect& area, char separator,
+                  std::string& bytes) {
     // The picture is the drawing rectangle's size, drawn one unit inside it, as a BMP export is.
     const int width = area.Width() > 2 ? area.Width() : 3;
     const int height = area.Height() > 2 ? area.Height() : 3;
     const Rect inner{1, 1, width - 1, height - 1};
-    std::string bytes;
-    bool rendered = false;
     if (format == ChartFileFormat::Png) {
-        rendered = RenderPng(chart, width, height, scale, inner, separator, bytes);
-    } else if (format == ChartFileFormat::Pdf) {
-        rendered = RenderPdf(chart, width, height, inner, separator, bytes);
-    } else if (format == ChartFileFormat::Svg) {
-        SvgCanvas canvas(inner, width, height);
-        chart.Draw(canvas, separator);
-        bytes = canvas.Finish();
-        rendered = true;
+        return RenderPng(chart, width, height, scale, inner, separator, bytes);
     }
+    if (format == ChartFileFormat::Pdf) {
+        return RenderPdf(chart, width, height, inner, separator, bytes);
+    }
+    if (format != ChartFileFormat::Svg) return false;
+    SvgCanvas canvas(inner, width, height);
+    chart.Draw(canvas, separator);
+    bytes = canvas.Finish();
+    return true;
+}
+
+std::int32_t WriteSmoothFile(Chart& chart, const std::string& path, ChartFileFormat format,
+                             int scale, const Rect& area, char separator) {
+    std::string bytes;
+    const bool rendered = RenderSmooth(chart, format, scale, area, separator, bytes);
     const std::int32_t drawingError = chart.errorCode;
     chart.errorCode = kErrorNone;
     if (!rendered || !WriteWholeBytes(path, bytes)) return kErrorCannotWrite;

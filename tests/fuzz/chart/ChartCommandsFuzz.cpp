@@ -4,7 +4,8 @@
 // shown in a window or a control is drawn on the recording canvas by the native stand-ins at each
 // grDraw; at the end the first charts left are drawn once more on two kinds of surface picked by
 // the input, among sizes that stress the layout (a screen, a page at printer resolution, one
-// pixel, nothing).
+// pixel, nothing), and through the smooth canvas as a PNG, SVG or PDF kept in memory. A save
+// line is not run as written: the input would name any path to write to.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -16,6 +17,9 @@
 #include "chart/model/Commands.h"
 #include "chart/model/Registry.h"
 #include "chart/render/RecordingCanvas.h"
+#ifdef KV_HAS_CAIRO
+#include "chart/output/cairo/SmoothFiles.h"
+#endif
 #include "framework/Component.h"
 #include "host/Host.h"
 #include "host/Script.h"
@@ -48,6 +52,23 @@ void DrawOn(Chart& chart, const Surface& surface) {
     CountingCanvas canvas(surface.rect, surface.kind);
     chart.Draw(canvas, ',');
     chart.unit = unit;
+}
+
+// The same through cairo, as grSave writes it, in the format and at the scale picked; a page at
+// printer resolution is left to the counting canvas (a PNG of it at scale 2 is 127 MB).
+void DrawSmooth(Chart& chart, const Surface& surface, std::size_t pick) {
+#ifdef KV_HAS_CAIRO
+    if (surface.kind == SurfaceKind::Printer) return;
+    if (chart.settingsChanged) chart.current = chart.pending;
+    const ChartFileFormat formats[] = {ChartFileFormat::Png, ChartFileFormat::Svg,
+                                       ChartFileFormat::Pdf};
+    std::string bytes;
+    RenderSmooth(chart, formats[pick % 3], 1 + static_cast<int>(pick / 3 % 2), surface.rect, ',',
+                 bytes);
+    chart.errorCode = kErrorNone;
+#else
+    (void)chart, (void)surface, (void)pick;
+#endif
 }
 
 // A script may draw any number of times, and a drawing reads every value the chart holds, as a
@@ -94,13 +115,15 @@ std::string Lowered(std::string text) {
 }
 
 // Whether the line is run: not kvhost's own statements that wait or read a file the script names
-// (they test the host's clock and the file system, not the chart), nor a drawing past the budget.
+// (they test the host's clock and the file system, not the chart), nor a save to the path the
+// input names (DrawSmooth draws the same in memory), nor a drawing past the budget.
 bool Runs(const std::string& line, const ChartModule& module, DrawingBudget& budget) {
     kvhost::Statement statement;
     std::string error;
     if (!kvhost::ParseLine(line, statement, error)) return true;
     const std::string name = Lowered(statement.name);
-    if (name == "wait" || name == "messagefile") return false;
+    if (name == "wait" || name == "messagefile" || name == "grsave" || name == "grenregistre")
+        return false;
     static const char* const kVisitEveryValue[] = {"grdraw",
                                                    "grdessine",
                                                    "grprint",
@@ -135,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Surface* surface : surfaces) {
             if (budget.Take(ValuesOf(*chart))) DrawOn(*chart, *surface);
         }
+        if (budget.Take(ValuesOf(*chart))) DrawSmooth(*chart, *surfaces[0], size / 7);
     }
     host.Unload();
     return 0;
