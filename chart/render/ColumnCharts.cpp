@@ -1,5 +1,8 @@
 // Column and 3D column renderers.
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/model/Chart.h"
@@ -20,21 +23,26 @@ struct BarValue {
     char separator;
 };
 
-// The value written at the end of a bar. On an axis that starts above zero the bar starts at the
-// axis minimum, so the text is placed from there; a bar cut at the plot's edge has its text at
-// the cut.
-void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
-                  const BarValue& bar) {
+// The value written at the end of a bar, and the box it is drawn in. On an axis that starts
+// above zero the bar starts at the axis minimum, so the text is placed from there; a bar cut at
+// the plot's edge has its text at the cut.
+struct PlacedValue {
+    std::string text;
+    Rect box;
+};
+
+PlacedValue PlaceBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                          const BarValue& bar) {
     const double unit = chart.unit;
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
-    const std::string text = ValueLabel(chart, canvas, r, bar.value, bar.separator);
-    Size size = MeasureText(canvas, text, unit);
+    PlacedValue placed{ValueLabel(chart, canvas, r, bar.value, bar.separator), {}};
+    Size size = MeasureText(canvas, placed.text, unit);
     size.cy += Units(kChartStyle.valueTextPaddingY, unit);
     size.cx += Units(kChartStyle.valueTextPaddingX, unit);
     const double rise = (f.yAxisMin > 0.0 ? bar.value - f.yAxisMin : bar.value) * f.yScale;
     const std::int32_t end = std::clamp(Clamp32(static_cast<std::int64_t>(bar.y0) - Trunc(rise)),
                                         f.plot.top, std::max(f.plot.top, f.plot.bottom + 1));
-    Rect box;
+    Rect& box = placed.box;
     if (bar.value < 0.0) {
         box.top = end;
         box.bottom = Clamp32(static_cast<std::int64_t>(end) + size.cy);
@@ -45,8 +53,48 @@ void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& 
     const std::int32_t half = (bar.xr - bar.xl) / 2;
     box.left = std::max(bar.xl + half - size.cx / 2, r.left);
     box.right = std::min(half + size.cx / 2 + bar.xl, r.right);
-    DrawTextInBox(canvas, text, box, kAnchorCentre, false, unit);
+    return placed;
 }
+
+void DrawBarValue(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
+                  const BarValue& bar) {
+    const PlacedValue placed = PlaceBarValue(chart, canvas, r, f, bar);
+    DrawTextInBox(canvas, placed.text, placed.box, kAnchorCentre, false, chart.unit);
+}
+
+// With more bars than the plot has pixels, their values would be written over one another a
+// million times into one smear: then a value is written only clear of the last one written, left
+// to right. A value is placed (formatted and measured) only when its bar's middle is far enough
+// on: past the last value written, and past where the last value refused would have fitted.
+class ThinnedValues {
+public:
+    explicit ThinnedValues(bool thin) : thin_(thin) {}
+
+    // Whether the bar's value may be written, before it is placed.
+    bool MayWrite(const BarValue& bar) const { return !thin_ || Middle(bar) >= next_; }
+    // Places the bar's value; false when it would touch the last value written.
+    bool Take(Chart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f, const BarValue& bar,
+              PlacedValue& placed) {
+        placed = PlaceBarValue(chart, canvas, r, f, bar);
+        if (!thin_) return true;
+        if (any_ && placed.box.left <= right_) {
+            next_ = static_cast<std::int64_t>(Middle(bar)) + right_ - placed.box.left + 1;
+            return false;
+        }
+        any_ = true;
+        right_ = placed.box.right;
+        next_ = static_cast<std::int64_t>(right_) + 1;
+        return true;
+    }
+
+private:
+    static std::int32_t Middle(const BarValue& bar) { return bar.xl + (bar.xr - bar.xl) / 2; }
+
+    bool thin_;
+    bool any_ = false;
+    std::int32_t right_ = 0;
+    std::int64_t next_ = std::numeric_limits<std::int64_t>::min();
+};
 
 // Room above (and below) the plot for the value texts of the bars.
 void ReserveValueRoom(Chart& chart, Rect& r, std::int32_t top) {
@@ -100,20 +148,33 @@ void ColumnChart::Draw(Canvas& canvas, char separator) {
         const std::int32_t start = std::max(f.first, 1);
         const std::int32_t offset = start - std::max(f.first, 0);
         double x = f.origin.x + (offset > 0 ? offset * f.xScale : 0.0) + spacing * unit;
+        const std::int64_t positions = std::max<std::int64_t>(LastX() - std::int64_t{start} + 1, 0);
+        const bool many = positions * n > kManyShapes;
+        // Values above and below the axis are thinned apart: they are not written in one row.
+        ThinnedValues values[2] = {ThinnedValues(many), ThinnedValues(many)};
         ForEachPosition(start, LastX(), 1, [&](std::int32_t k) {
             for (std::int32_t s = 1; s <= n; ++s, x += w) {
                 // A bar narrower than a pixel that no pixel edge crosses is cut to nothing (and
                 // more bars than pixels is the rule for a large table): only its value, when
-                // shown, is drawn.
-                if (!showValue && Trunc(x) == Trunc(x + w)) continue;
+                // shown, is drawn, and with many bars only the value.
+                const bool cut = Trunc(x) == Trunc(x + w);
+                if (!showValue && cut) continue;
                 const double v = GetValue(s, k);
-                BrushScope brush(canvas, Brush::Solid(SeriesColor(s)));
-                DrawCutRectangle(canvas, Rect{Trunc(x), PlotY(f, v), Trunc(x + w), f.origin.y + 1},
-                                 area);
-                if (!showValue) continue;
+                // The bar's brush stays selected while its value is written: a metafile keeps it.
+                std::optional<BrushScope> brush;
+                if (!(many && cut)) {
+                    brush.emplace(canvas, Brush::Solid(SeriesColor(s)));
+                    DrawCutRectangle(
+                        canvas, Rect{Trunc(x), PlotY(f, v), Trunc(x + w), f.origin.y + 1}, area);
+                }
+                const BarValue bar{v, Trunc(x), Trunc(x + w), f.origin.y + 1, separator};
+                ThinnedValues& row = values[v < 0.0 ? 0 : 1];
+                if (!showValue || !row.MayWrite(bar)) continue;
                 if (canvas.Kind() != SurfaceKind::File) canvas.Unclip();
-                DrawBarValue(*this, canvas, r, f,
-                             BarValue{v, Trunc(x), Trunc(x + w), f.origin.y + 1, separator});
+                PlacedValue placed;
+                if (row.Take(*this, canvas, r, f, bar, placed)) {
+                    DrawTextInBox(canvas, placed.text, placed.box, kAnchorCentre, false, unit);
+                }
                 if (canvas.Kind() != SurfaceKind::File) canvas.ClipTo(area);
             }
             x += 2 * spacing * unit;
@@ -298,11 +359,14 @@ void PlaceBlocks(Column3DChart& chart, const AxisFrame& f, const BarLayout& bars
 // (it paints the same pixels again), and when the walk moves on, what shows of them is kept:
 // pass 0's drawn at once, pass 1's held until the floor is down. Memory follows what shows, not
 // the number of blocks, and of the floors drawn after each category below the axis, all the same
-// shape, only the last is drawn.
+// shape, only the last is drawn. Values, when shown, are thinned (ThinnedValues) and written
+// after the blocks of their pass.
 void DrawManyBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const AxisFrame& f,
-                      const BarLayout& bars, std::int32_t d) {
+                      const BarLayout& bars, std::int32_t d, char separator) {
     std::vector<HeldBlock> place[2];
     std::vector<HeldBlock> above;
+    ThinnedValues thinned[2] = {ThinnedValues(true), ThinnedValues(true)};
+    std::vector<PlacedValue> values[2];
     const auto draw = [&](const HeldBlock& h) {
         DrawBlock(canvas, h.block, chart.SeriesColor(h.series), true);
     };
@@ -320,6 +384,11 @@ void DrawManyBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const
             place[pass].clear();
         }
     };
+    const auto writeValues = [&](int pass) {
+        for (const PlacedValue& v : values[pass]) {
+            DrawTextInBox(canvas, v.text, v.box, kAnchorCentre, false, chart.unit);
+        }
+    };
     chart.pass = 0;
     DrawHorizontalLabels(chart, canvas, r, f);
     bool any = false;
@@ -328,19 +397,28 @@ void DrawManyBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const
         if (any && block.x0 != at) leavePlace();
         any = true;
         at = block.x0;
-        std::vector<HeldBlock>& held = place[v < 0.0 ? 0 : 1];
+        const int pass = v < 0.0 ? 0 : 1;
+        std::vector<HeldBlock>& held = place[pass];
         const auto series = static_cast<std::int32_t>(s);
         if (!held.empty() && block.x0 == block.x1 && held.back().block == block) {
             held.back().series = series;
         } else {
             held.push_back(HeldBlock{block, series});
         }
+        const BarValue bar{v, block.x0, block.x1, f.origin.y, separator};
+        PlacedValue placed;
+        if (chart.showValue && thinned[pass].MayWrite(bar) &&
+            thinned[pass].Take(chart, canvas, r, f, bar, placed)) {
+            values[pass].push_back(std::move(placed));
+        }
     });
     leavePlace();
+    writeValues(0);
     if (any) DrawFloor(canvas, f, d);
     chart.pass = 1;
     DrawHorizontalLabels(chart, canvas, r, f);
     for (const HeldBlock& h : above) draw(h);
+    writeValues(1);
     chart.pass = 0;
 }
 
@@ -356,9 +434,8 @@ void DrawBlocks3D(Column3DChart& chart, Canvas& canvas, const Rect& r, const Axi
     const BarLayout bars =
         LayoutBars(f, categories, chart.data.SeriesCount(), chart.current.columnSpacing, unit);
     chart.spacingInUse = Trunc(bars.spacing);
-    // Value texts between them keep every block.
-    if (!chart.showValue && bars.bars > kManyShapes) {
-        DrawManyBlocks3D(chart, canvas, r, f, bars, d);
+    if (bars.bars > kManyShapes) {
+        DrawManyBlocks3D(chart, canvas, r, f, bars, d, separator);
         return;
     }
     for (chart.pass = 0; chart.pass < 2; ++chart.pass) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "chart/render/Format.h"
@@ -265,6 +266,13 @@ void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, d
     const TextRing ring(chart, layout);
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
     const std::vector<double> values = SectorValues(chart);
+    // With more sectors than the rim has pixels, most texts would be written over one another
+    // (every empty sector's in one place): then a sector's texts are written only a line's height
+    // or more away from the last ones written.
+    const bool many = static_cast<std::int64_t>(values.size()) > kManyShapes;
+    const std::int32_t line = many ? MeasureText(canvas, "0", chart.unit).cy : 0;
+    bool written = false;
+    Point last{};
     double p = 100;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::int64_t k = static_cast<std::int64_t>(i) + 1;
@@ -272,6 +280,10 @@ void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, d
         const double m = MidAngle(chart.startAngle, p, share);
         p -= share;
         const Point at = ring.At(k, m);
+        if (many && written && std::abs(at.x - last.x) < line && std::abs(at.y - last.y) < line)
+            continue;
+        written = true;
+        last = at;
         const bool right = std::cos(m) > 0;
         const bool upper = std::sin(m) > 0;
         Rect box{right ? at.x : area.left, upper ? area.top : at.y, right ? area.right : at.x,

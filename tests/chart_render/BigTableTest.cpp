@@ -56,8 +56,8 @@ std::string Name(std::int32_t type, const Row& row) {
            std::to_string(row.category) + ")";
 }
 
-// Draws the chart on each surface, plain and with a title, a legend and every label (or, for the
-// tables of many commands, only with them), and checks the number of calls.
+// Draws the chart on each surface, plain and with a title, a legend, every label and every value
+// (or, for the tables of many commands, only with them), and checks the number of calls.
 template <class Canvas = RecordingCanvas>
 void ExpectDrawnWithinBudget(Chart& chart, const std::string& what, bool plainToo = true) {
     for (const Surface& surface : kSurfaces) {
@@ -66,7 +66,7 @@ void ExpectDrawnWithinBudget(Chart& chart, const std::string& what, bool plainTo
             chart.current.titlePosition = everything ? kTitleTop : kTitleNone;
             chart.current.title.Assign("Title");
             chart.current.legendPosition = everything ? kLegendRight : kLegendNone;
-            chart.showLabel = chart.showPercent = chart.showValue = 0;
+            chart.showLabel = chart.showPercent = chart.showValue = everything ? 1 : 0;
             chart.unit = surface.unit;
             Canvas canvas(surface.rect, surface.kind);
             chart.Draw(canvas, '.');

@@ -294,6 +294,36 @@ TEST(Destinations, CrowdedCategoryLabelsAreThinnedOut) {
     }
 }
 
+// 20,000 bars with their values shown: the values written do not touch one another, the first
+// bar's value is among them, and there are about as many as fit across the plot, not one a bar.
+TEST(Destinations, ValuesOfManyBarsAreThinnedOut) {
+    for (std::int32_t type : {kTypeColumn, kTypeColumn3D}) {
+        std::vector<double> values(20000);
+        for (int k = 0; k < 20000; ++k) values[k] = (k % 3 == 1 ? -1 : 1) * (1000.25 + k % 17);
+        auto chart = ChartWith(type, {values});
+        chart->showValue = 1;
+        RecordingCanvas canvas(kScreen);
+        chart->Draw(canvas, '.');
+        // Each pass (values above and below the axis) is thinned on its own.
+        for (const bool below : {false, true}) {
+            std::vector<Rect> boxes;
+            for (const CanvasOp& t : canvas.OpsOf(Kind::Text)) {
+                // The bars' values, not the axis' graduations.
+                if (t.text.find(".25") == std::string::npos || (t.text[0] == '-') != below)
+                    continue;
+                boxes.push_back(t.rect);
+            }
+            ASSERT_GT(boxes.size(), 5u) << type;
+            EXPECT_LT(boxes.size(), 200u) << type;
+            for (std::size_t i = 1; i < boxes.size(); ++i) {
+                EXPECT_GT(boxes[i].left, boxes[i - 1].right) << type << " value " << i;
+            }
+        }
+        const auto texts = canvas.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "1000.25"), texts.end()) << type;
+    }
+}
+
 TEST(Clipping, CutSegmentsAndRectangles) {
     const Rect clip{10, 10, 101, 51};  // pixels 10..100 x 10..50
     struct SegmentCase {

@@ -12,6 +12,7 @@ build=$repo/build/chart-fuzz
 seconds=${1:-60}
 shift || true
 limits=(-timeout=5 -rss_limit_mb=1024)
+export LSAN_OPTIONS=suppressions=$here/lsan.supp
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKV_CHART_FUZZ=ON \
