@@ -267,12 +267,12 @@ void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, d
     UseTextStyle(canvas, chart.labelFont, chart.labelColor);
     const std::vector<double> values = SectorValues(chart);
     // With more sectors than the rim has pixels, most texts would be written over one another
-    // (every empty sector's in one place): then a sector's texts are written only a line's height
-    // or more away from the last ones written.
+    // (every empty sector's in one place): then a sector's texts are written only where their
+    // place is clear of the last ones written, by those texts' width across and height down.
     const bool many = static_cast<std::int64_t>(values.size()) > kManyShapes;
-    const std::int32_t line = many ? MeasureText(canvas, "0", chart.unit).cy : 0;
     bool written = false;
     Point last{};
+    Size lastSize{};
     double p = 100;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::int64_t k = static_cast<std::int64_t>(i) + 1;
@@ -280,16 +280,25 @@ void DrawSectorTexts(PieChart& chart, Canvas& canvas, const PieLayout& layout, d
         const double m = MidAngle(chart.startAngle, p, share);
         p -= share;
         const Point at = ring.At(k, m);
-        if (many && written && std::abs(at.x - last.x) < line && std::abs(at.y - last.y) < line)
+        if (many && written && std::abs(at.x - last.x) <= lastSize.cx &&
+            std::abs(at.y - last.y) <= lastSize.cy)
             continue;
         written = true;
         last = at;
+        const SectorTexts t = TextsOf(chart, k, share, decimals, separator);
+        std::vector<const std::string*> shown = Shown(chart, t);
+        if (many) {
+            lastSize = Size{0, 0};
+            for (const std::string* text : shown) {
+                const Size size = MeasureText(canvas, *text, chart.unit);
+                lastSize.cx = std::max(lastSize.cx, size.cx);
+                lastSize.cy += size.cy;
+            }
+        }
         const bool right = std::cos(m) > 0;
         const bool upper = std::sin(m) > 0;
         Rect box{right ? at.x : area.left, upper ? area.top : at.y, right ? area.right : at.x,
                  upper ? at.y : area.bottom};
-        const SectorTexts t = TextsOf(chart, k, share, decimals, separator);
-        std::vector<const std::string*> shown = Shown(chart, t);
         if (upper) std::reverse(shown.begin(), shown.end());
         StackTexts(chart, canvas, box, upper, right, shown);
     }
