@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "chart/output/cairo/CairoCanvas.h"
+#include "chart/output/cairo/CairoTextCache.h"
 #endif
 
 namespace kv::chart {
@@ -61,6 +62,7 @@ public:
         return true;
     }
     cairo_surface_t* Picture() const { return picture_; }
+    CairoTextCache& Texts() { return texts_; }
     // Copies the drawn picture onto the device. It goes from ordinary memory: under Wine, a copy
     // whose source is a DIB section takes several times as long.
     void Store(HDC dc, const RECT& box) const {
@@ -102,6 +104,8 @@ private:
 
     cairo_surface_t* picture_ = nullptr;
     cairo_surface_t* copyIn_ = nullptr;
+    // The labels of the last drawings, shaped for this kind of surface.
+    CairoTextCache texts_;
 };
 
 // Kept for the component's life; a drawing that finds it in use by another thread makes its own.
@@ -113,7 +117,7 @@ bool DrawIn(Workspace& space, Chart& chart, HDC dc, const RECT& box, const Rect&
     if (!space.Load(dc, box)) return false;
     cairo_t* cr = cairo_create(space.Picture());
     {
-        CairoCanvas canvas(cr, rect, kind);
+        CairoCanvas canvas(cr, rect, kind, &space.Texts());
         chart.Draw(canvas, separator);
     }
     cairo_destroy(cr);
