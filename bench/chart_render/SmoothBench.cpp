@@ -1,8 +1,8 @@
 // Smooth against GDI: every example chart redrawn into a 640 x 480 memory bitmap, as a repaint
-// of its window does (erase, then the whole drawing), once by GDI and once through cairo's Win32
-// surface (grSmooth on). Goal: a smooth redraw takes at most twice the GDI one. The two take
-// turns batch by batch, so both meet the machine in the same state; each figure is the median of
-// its batches.
+// of its window does (erase, then the whole drawing), once by GDI and once through cairo
+// (grSmooth on). Goal: a smooth redraw takes at most twice the GDI one. The two take turns batch
+// by batch, so both meet the machine in the same state; each figure is the median of its
+// batches. The last line counts the charts within the goal and names the largest ratio.
 //   chart_smooth_bench.exe examples/charts/*.kvs
 #include <algorithm>
 #include <cctype>
@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     kv::platform::OwnedDC memory(CreateCompatibleDC(screen.get()));
     HGDIOBJ original = SelectObject(memory.get(), bitmap.get());
     std::printf("%-24s %10s %10s %8s\n", "chart", "GDI ms", "smooth ms", "ratio");
+    int charts = 0, within = 0;
+    double worst = 0.0;
     for (int i = 1; i < argc; ++i) {
         Chart* chart = MakeChart(host, argv[i]);
         if (chart == nullptr) continue;
@@ -105,8 +107,13 @@ int main(int argc, char** argv) {
         const std::vector<double> ms = Medians({redraw(0), redraw(1)});
         std::string name(argv[i]);
         name = name.substr(name.find_last_of("/\\") + 1);
-        std::printf("%-24s %10.3f %10.3f %7.2fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
+        const double ratio = ms[1] / ms[0];
+        std::printf("%-24s %10.3f %10.3f %7.2fx\n", name.c_str(), ms[0], ms[1], ratio);
+        ++charts;
+        if (ratio <= 2.0) ++within;
+        worst = std::max(worst, ratio);
     }
+    std::printf("%d of %d charts within 2x; largest ratio %.2fx\n", within, charts, worst);
     SelectObject(memory.get(), original);
     return 0;
 }

@@ -5,13 +5,16 @@
 // read back by ImageMagick, rsvg-convert and poppler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "OutputFixture.h"
 #include "chart/model/Output.h"
+#include "chart/output/win32/Destinations.h"
 #include "chart/output/win32/Export.h"
 #include "host/HostControl.h"
 #include "host/win32/Picture.h"
+#include "platform/win32/Handles.h"
 
 namespace kv::chart::test {
 namespace {
@@ -83,6 +86,58 @@ TEST_F(Smooth, WindowControlAndBmpGetSoftEdgesOnlyWhenAsked) {
                                 name + " control");
         DestroyChart(module, chart);
     }
+}
+
+// A repaint of part of a window: the device's visible area is smaller than the chart and away
+// from its corner. Inside it the smooth picture is the whole drawing's part, outside it nothing
+// changes; drawings on devices of other sizes in between (the picture in memory is kept between
+// drawings) leave both alone.
+TEST_F(Smooth, APartOfTheDeviceGetsItsPartOfTheWholePicture) {
+    constexpr int kWidth = 400, kHeight = 300;
+    const RECT part{150, 90, 330, 260};
+    constexpr COLORREF kOutside = RGB(90, 120, 150);
+    Chart& chart = MakeChart("P", kTypePie);
+    chart.current.title.Assign("Part");
+    chart.current.titlePosition = kTitleTop;
+    chart.smooth = 1;
+    auto draw = [&](int width, int height, const RECT* visible) {
+        kvhost::Canvas32 device(width, height);
+        if (visible != nullptr) {
+            kv::platform::GdiObject<HBRUSH> brush(CreateSolidBrush(kOutside));
+            const RECT all{0, 0, width, height};
+            FillRect(device.dc(), &all, brush.get());
+            FillRect(device.dc(), visible, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            IntersectClipRect(device.dc(), visible->left, visible->top, visible->right,
+                              visible->bottom);
+        }
+        DrawOnDevice(chart, device.dc(), Rect{1, 1, width - 1, height - 1}, SurfaceKind::Control);
+        return device.Read();
+    };
+    const kvhost::Picture whole = draw(kWidth, kHeight, nullptr);
+    ASSERT_GT(Colours(whole), 50u) << "drawn smooth";
+    draw(120, 90, nullptr);
+    const kvhost::Picture partial = draw(kWidth, kHeight, &part);
+    draw(800, 600, nullptr);
+    const kvhost::Picture again = draw(kWidth, kHeight, nullptr);
+    EXPECT_TRUE(again.pixels == whole.pixels) << "the same drawing after others";
+    // Cairo cuts the shapes' outlines to the visible area, which moves an anti-aliased edge
+    // pixel by a few levels; a picture out of place differs by whole colours.
+    int largestInside = 0, wrongOutside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside =
+                x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+            const COLORREF a = partial.At(x, y), b = whole.At(x, y);
+            if (!inside && a != kOutside) ++wrongOutside;
+            for (int shift = 0; inside && shift < 24; shift += 8) {
+                const int d =
+                    static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                largestInside = std::max(largestInside, d < 0 ? -d : d);
+            }
+        }
+    }
+    EXPECT_LE(largestInside, 16);
+    EXPECT_EQ(wrongOutside, 0);
 }
 
 TEST_F(Smooth, SavedFilesAreReadByTheirOwnReaders) {

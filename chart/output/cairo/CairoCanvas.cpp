@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "chart/output/cairo/CairoTextCache.h"
+
 namespace kv::chart {
 
 namespace {
@@ -19,8 +21,14 @@ double Centre(std::int32_t v) {
 
 }  // namespace
 
-CairoCanvas::CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind)
-    : cr_(cr), drawingRect_(drawingRect), kind_(kind), pen_(kInitialPen) {
+CairoCanvas::CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind,
+                         CairoTextCache* texts)
+    : cr_(cr),
+      ownTexts_(texts == nullptr ? std::make_unique<CairoTextCache>() : nullptr),
+      texts_(texts == nullptr ? ownTexts_.get() : texts),
+      drawingRect_(drawingRect),
+      kind_(kind),
+      pen_(kInitialPen) {
     cairo_save(cr_);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     // GDI fills a polygon in alternate mode.
@@ -31,12 +39,14 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind)
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr_, options);
     cairo_font_options_destroy(options);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    texts_->Begin(matrix);
     font_.SetFace("System");
 }
 
 CairoCanvas::~CairoCanvas() {
     cairo_restore(cr_);
-    for (RealisedFont& known : fonts_) cairo_font_face_destroy(known.face);
 }
 
 void CairoCanvas::SetSourceColor(Color color) {

@@ -3,6 +3,7 @@
 // keeps GDI's geometry (GdiShapes.h), so a smooth drawing is the GDI drawing with soft edges.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,14 +11,18 @@
 #include "chart/render/Canvas.h"
 
 typedef struct _cairo cairo_t;
-typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace kv::chart {
 
+class CairoTextCache;
+
 class CairoCanvas : public Canvas {
 public:
-    // The context stays the caller's; the canvas leaves it in the state it found it.
-    CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind);
+    // The context stays the caller's; the canvas leaves it in the state it found it. Texts are
+    // shaped into `texts` when the caller keeps one for its next drawings on the same kind of
+    // surface, else into the canvas's own.
+    CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind,
+                CairoTextCache* texts = nullptr);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -75,15 +80,9 @@ private:
     void ArcPath(const SmoothBox& e, Point start, Point end);
     void RealiseFont();
 
-    struct RealisedFont {
-        FontDescription font;
-        cairo_font_face_t* face;  // a reference of our own
-        double emSize;
-        double ascent;
-        double descent;
-    };
-
     cairo_t* cr_;
+    std::unique_ptr<CairoTextCache> ownTexts_;
+    CairoTextCache* texts_;
     Rect drawingRect_;
     SurfaceKind kind_;
     Pen pen_;
@@ -91,7 +90,6 @@ private:
     Point position_;
     FontDescription font_;
     bool fontRealised_ = false;
-    std::vector<RealisedFont> fonts_;
     double emSize_ = 0.0;
     double ascent_ = 0.0;
     double descent_ = 0.0;

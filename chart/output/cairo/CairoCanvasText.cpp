@@ -3,8 +3,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "chart/output/cairo/CairoCanvas.h"
+#include "chart/output/cairo/CairoTextCache.h"
 
 namespace kv::chart {
 
@@ -27,14 +30,14 @@ void CairoCanvas::SetFont(const FontDescription& font) {
 
 void CairoCanvas::RealiseFont() {
     if (fontRealised_) return;
-    // Labels, legend and titles switch between a few fonts many times in one drawing.
-    for (const RealisedFont& known : fonts_) {
-        if (known.font != font_) continue;
-        cairo_set_font_face(cr_, known.face);
-        cairo_set_font_size(cr_, known.emSize);
-        emSize_ = known.emSize;
-        ascent_ = known.ascent;
-        descent_ = known.descent;
+    // Labels, legend and titles switch between a few fonts many times in one drawing, and every
+    // drawing realises the same ones again.
+    if (const RealisedFace* known = texts_->Face(font_)) {
+        cairo_set_font_face(cr_, known->face);
+        cairo_set_font_size(cr_, known->emSize);
+        emSize_ = known->emSize;
+        ascent_ = known->ascent;
+        descent_ = known->descent;
         fontRealised_ = true;
         return;
     }
@@ -60,8 +63,7 @@ void CairoCanvas::RealiseFont() {
     ascent_ = unit.ascent * emSize_;
     descent_ = unit.descent * emSize_;
     fontRealised_ = true;
-    fonts_.push_back(RealisedFont{font_, cairo_font_face_reference(cairo_get_font_face(cr_)),
-                                  emSize_, ascent_, descent_});
+    texts_->KeepFace(font_, RealisedFace{cairo_get_font_face(cr_), emSize_, ascent_, descent_});
 }
 
 FontMetrics CairoCanvas::CurrentFontMetrics() {
@@ -85,10 +87,12 @@ void CairoCanvas::SetTextAlign(HAlign h, VAlign v) {
 CairoCanvas::PlacedText CairoCanvas::Place(std::string_view utf8) {
     RealiseFont();
     const std::string text(utf8);
-    cairo_text_extents_t extents{};
-    cairo_text_extents(cr_, text.c_str(), &extents);
     PlacedText placed;
-    placed.width = extents.x_advance;
+    if (!texts_->Advance(cr_, font_, text, placed.width)) {
+        cairo_text_extents_t extents{};
+        cairo_text_extents(cr_, text.c_str(), &extents);
+        placed.width = extents.x_advance;
+    }
     placed.ascent = ascent_;
     placed.descent = descent_;
     placed.dx = hAlign_ == HAlign::Center  ? -placed.width / 2.0
@@ -121,7 +125,21 @@ void CairoCanvas::DrawTextAt(Point at, std::string_view text, const Rect& clip) 
     }
     SetSourceColor(textColor_);
     cairo_move_to(cr_, placed.dx, placed.dy);
-    cairo_show_text(cr_, utf8.c_str());
+    // Cairo's own text drawing, from glyphs kept since the last drawing; a PDF keeps the text
+    // itself beside its glyphs, so that it can be searched and copied.
+    double x = 0.0, y = 0.0;
+    cairo_get_current_point(cr_, &x, &y);
+    const std::vector<cairo_glyph_t>* glyphs =
+        cairo_surface_has_show_text_glyphs(cairo_get_target(cr_))
+            ? nullptr
+            : texts_->Glyphs(cr_, font_, utf8, x, y);
+    if (glyphs != nullptr) {
+        cairo_show_glyphs(cr_, glyphs->data(), static_cast<int>(glyphs->size()));
+    } else {
+        cairo_show_text(cr_, utf8.c_str());
+    }
+    // The next shape starts a path of its own, not from where the text ended.
+    cairo_new_path(cr_);
     const double rule = std::fmax(1.0, emSize_ / 14.0);
     auto line = [&](double y) {
         cairo_rectangle(cr_, placed.dx, placed.dy + y, placed.width, rule);

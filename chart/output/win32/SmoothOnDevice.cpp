@@ -1,35 +1,146 @@
 // Smooth drawing on a device context: the window, the host control and the BMP export of a chart
-// that asked for it (grSmooth) are drawn by cairo's Win32 surface into the same picture GDI would
-// draw. Where this build has no cairo, the GDI drawing stays.
+// that asked for it (grSmooth) are drawn by cairo into the same picture GDI would draw. Where this
+// build has no cairo, the GDI drawing stays.
 #include "chart/model/Chart.h"
 #include "chart/output/win32/Destinations.h"
 
 #ifdef KV_HAS_CAIRO
 #include <cairo-win32.h>
 
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+
 #include "chart/output/cairo/CairoCanvas.h"
+#include "chart/output/cairo/CairoTextCache.h"
 #endif
 
 namespace kv::chart {
 
 #ifdef KV_HAS_CAIRO
 
-bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator) {
-    cairo_surface_t* surface = cairo_win32_surface_create(dc);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return false;
+namespace {
+
+// Where cairo draws: a picture in memory of the device context's visible area, with the device's
+// pixels copied in first, so the drawing lands on what is there, and copied back after. Cairo's
+// surface over the device context itself does the same copies, but makes and frees a
+// screen-sized bitmap for every drawing, which cost more than most charts' whole GDI drawing;
+// these are kept for the next drawing.
+class Workspace {
+public:
+    Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace() { Release(); }
+
+    // The picture cairo draws on, width x height, holding the device's pixels at box; false when
+    // it cannot be made or filled.
+    bool Load(HDC dc, const RECT& box) {
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        if (!Fits(width, height)) {
+            Release();
+            picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            // Reading the device takes a DIB section: GDI copies into it quickly.
+            copyIn_ = cairo_win32_surface_create_with_dib(CAIRO_FORMAT_RGB24, width, height);
+            if (cairo_surface_status(picture_) != CAIRO_STATUS_SUCCESS ||
+                cairo_surface_status(copyIn_) != CAIRO_STATUS_SUCCESS) {
+                Release();
+                return false;
+            }
+        }
+        if (!BitBlt(cairo_win32_surface_get_dc(copyIn_), 0, 0, width, height, dc, box.left, box.top,
+                    SRCCOPY))
+            return false;
+        GdiFlush();
+        cairo_surface_t* in = cairo_win32_surface_get_image(copyIn_);
+        CopyRows(cairo_image_surface_get_data(picture_), cairo_image_surface_get_stride(picture_),
+                 cairo_image_surface_get_data(in), cairo_image_surface_get_stride(in), width,
+                 height);
+        cairo_surface_mark_dirty(picture_);
+        cairo_surface_set_device_offset(picture_, -box.left, -box.top);
+        return true;
     }
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* Picture() const { return picture_; }
+    CairoTextCache& Texts() { return texts_; }
+    // Copies the drawn picture onto the device. It goes from ordinary memory: under Wine, a copy
+    // whose source is a DIB section takes several times as long.
+    void Store(HDC dc, const RECT& box) const {
+        cairo_surface_flush(picture_);
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = cairo_image_surface_get_stride(picture_) / 4;
+        info.bmiHeader.biHeight = -height;  // top-down, as cairo keeps it
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, box.left, box.top, width, height, 0, 0, 0, height,
+                          cairo_image_surface_get_data(picture_), &info, DIB_RGB_COLORS);
+    }
+    // Pictures larger than this (a poster-sized BMP export) are not kept between drawings.
+    static bool WorthKeeping(int width, int height) {
+        return static_cast<long long>(width) * height <= 4LL * 1024 * 1024;
+    }
+
+private:
+    bool Fits(int width, int height) const {
+        return picture_ != nullptr && cairo_image_surface_get_width(picture_) == width &&
+               cairo_image_surface_get_height(picture_) == height;
+    }
+    static void CopyRows(unsigned char* to, int toStride, const unsigned char* from, int fromStride,
+                         int width, int height) {
+        const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
+                        from + static_cast<std::ptrdiff_t>(y) * fromStride, bytes);
+    }
+    void Release() {
+        if (picture_ != nullptr) cairo_surface_destroy(picture_);
+        if (copyIn_ != nullptr) cairo_surface_destroy(copyIn_);
+        picture_ = copyIn_ = nullptr;
+    }
+
+    cairo_surface_t* picture_ = nullptr;
+    cairo_surface_t* copyIn_ = nullptr;
+    // The labels of the last drawings, shaped for this kind of surface.
+    CairoTextCache texts_;
+};
+
+// Kept for the component's life; a drawing that finds it in use by another thread makes its own.
+Workspace kept;
+std::mutex keptInUse;
+
+bool DrawIn(Workspace& space, Chart& chart, HDC dc, const RECT& box, const Rect& rect,
+            SurfaceKind kind, char separator) {
+    if (!space.Load(dc, box)) return false;
+    cairo_t* cr = cairo_create(space.Picture());
     {
-        CairoCanvas canvas(cr, rect, kind);
+        CairoCanvas canvas(cr, rect, kind, &space.Texts());
         chart.Draw(canvas, separator);
     }
     cairo_destroy(cr);
-    // Everything cairo kept aside reaches the device context before the caller uses it.
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    space.Store(dc, box);
     return true;
+}
+
+}  // namespace
+
+bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator) {
+    RECT box{};
+    const int region = GetClipBox(dc, &box);
+    if (region == ERROR) return false;
+    // Nothing of the device can be seen: nothing to draw, and nothing for GDI to draw either.
+    if (region == NULLREGION || box.right <= box.left || box.bottom <= box.top) return true;
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    if (Workspace::WorthKeeping(width, height)) {
+        std::unique_lock<std::mutex> lock(keptInUse, std::try_to_lock);
+        if (lock.owns_lock()) return DrawIn(kept, chart, dc, box, rect, kind, separator);
+    }
+    Workspace own;
+    return DrawIn(own, chart, dc, box, rect, kind, separator);
 }
 
 #else
