@@ -8,7 +8,7 @@ packages=(
   g++ cmake make ninja-build pkg-config libfreeimage-dev libtiff-dev liblcms2-dev googletest
   libbenchmark-dev openjdk-17-jdk-headless clang
   # win32 cross build, and the codec libraries built for it from Debian's source packages
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm zip unzip
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm meson zip unzip
   # the win64 twin: the same cross build for x86_64
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   # running Windows programs: wine64 everywhere; wine32 where the kernel runs 32-bit programs
