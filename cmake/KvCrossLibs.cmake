@@ -34,7 +34,8 @@ target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
 # memory from the program (cmake/cross-libs/freeimage-bitmap-memory.patch).
 target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB KV_FREEIMAGE_BITMAP_MEMORY)
 target_link_libraries(kv_freeimage INTERFACE
-  ${prefix}/lib/libFreeImage.a ${prefix}/lib/libwebpmux.a ${prefix}/lib/libwebpdemux.a
+  ${prefix}/lib/libFreeImage.a ${prefix}/lib/libraw.a ${prefix}/lib/libjxrglue.a
+  ${prefix}/lib/libwebpmux.a ${prefix}/lib/libwebpdemux.a
   ${prefix}/lib/libwebp.a ${prefix}/lib/libopenjp2.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${prefix}/lib/liblcms2.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
 # libheif with libde265 (HEVC) and dav1d (AV1) linked in, for pixoran's HEIF/HEIC and AVIF decoder.

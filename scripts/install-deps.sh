@@ -24,8 +24,8 @@ packages=(
   # the chart's smooth canvas and its PNG, SVG and PDF files; rsvg-convert reads the SVGs back
   libcairo2-dev librsvg2-bin
   # HEIF/HEIC, AVIF and JPEG XL decoders of the converter, and the encoders and decoders of those
-  # formats and of JPEG 2000 that its format tests check it against
-  libheif-dev libjxl-dev libheif-examples libjxl-tools libopenjp2-tools
+  # formats, of JPEG 2000 and JPEG XR, and LibRaw's converter, that its format tests check it against
+  libheif-dev libjxl-dev libheif-examples libjxl-tools libopenjp2-tools libjxr-tools libraw-bin
 )
 
 fail() { echo "install-deps: $*" >&2; exit 1; }
