@@ -1,8 +1,8 @@
-# Windows: FreeImage and its codec libraries, Little CMS, pixman and cairo, built by scripts/cross-libs.sh from Debian's source
-# packages the first time a tree of that architecture is configured on this machine (and again
-# only when a package version or the recipe changes). They are kept in a cache outside the build
-# tree, one folder per architecture, so that a fresh clone does not build them again. Gives the
-# targets kv_freeimage and kv_cairo.
+# Windows: FreeImage and its codec libraries, libheif, Little CMS, pixman and cairo, built by
+# scripts/cross-libs.sh from Debian's source packages the first time a tree of that architecture
+# is configured on this machine (and again only when a package version or the recipe changes).
+# They are kept in a cache outside the build tree, one folder per architecture, so that a fresh
+# clone does not build them again. Gives the targets kv_freeimage, kv_heif and kv_cairo.
 option(KV_CROSS_LIBS "Build FreeImage and its codecs for Windows (pixoran.exe)" ON)
 if(NOT KV_CROSS_LIBS)
   return()
@@ -34,9 +34,15 @@ target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
 # memory from the program (cmake/cross-libs/freeimage-bitmap-memory.patch).
 target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB KV_FREEIMAGE_BITMAP_MEMORY)
 target_link_libraries(kv_freeimage INTERFACE
-  ${prefix}/lib/libFreeImage.a ${prefix}/lib/libwebpmux.a ${prefix}/lib/libwebpdemux.a
+  ${prefix}/lib/libFreeImage.a ${prefix}/lib/libraw.a ${prefix}/lib/libjxrglue.a
+  ${prefix}/lib/libwebpmux.a ${prefix}/lib/libwebpdemux.a
   ${prefix}/lib/libwebp.a ${prefix}/lib/libopenjp2.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${prefix}/lib/liblcms2.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)
+# libheif with libde265 (HEVC) and dav1d (AV1) linked in, for pixoran's HEIF/HEIC and AVIF decoder.
+add_library(kv_heif INTERFACE)
+target_include_directories(kv_heif SYSTEM INTERFACE ${prefix}/include)
+target_link_libraries(kv_heif INTERFACE
+  ${prefix}/lib/libheif.a ${prefix}/lib/libde265.a ${prefix}/lib/libdav1d.a)
 # cairo and pixman for the chart's smooth drawing and its PNG, SVG and PDF files. Its Win32
 # surface blends through msimg32, a system DLL like gdi32; cairo builds itself with
 # _FORTIFY_SOURCE, whose checks mingw-w64 keeps in libssp (linked statically, like the runtime).

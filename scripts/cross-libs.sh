@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds the codec libraries, FreeImage and Little CMS (for pixoran), and pixman and cairo (for
-# the chart's smooth drawing) for Windows (32- or 64-bit) from Debian's source packages, as static
-# libraries, into <dir>/prefix. Called by CMake when a Windows tree is
-# configured.
+# Builds the codec libraries, FreeImage, libheif and Little CMS (for pixoran), and pixman and cairo
+# (for the chart's smooth drawing) for Windows (32- or 64-bit) from Debian's source packages, as
+# static libraries, into <dir>/prefix. Called by CMake when a Windows tree is configured.
 #
 #   cross-libs.sh <dir> <toolchain file> <mingw triple>
 #
@@ -96,22 +95,6 @@ build_tiff() {
   cp "$src/LICENSE.md" "$prefix/licences/libtiff.txt"
 }
 
-build_freeimage() {
-  local src=$1 build=$2
-  # Our own patches: the formats whose libraries are not built here stay known but disabled;
-  # pixel memory can come from the application, and the JPEG reader's pixels are not cleared
-  # before it writes every one of them.
-  sed -i 's/\r$//' "$src/Source/FreeImage/PluginTIFF.cpp" "$src/Source/FreeImage/BitmapAccess.cpp"
-  patch -d "$src" -p1 --quiet <"$recipes/freeimage-left-out-formats.patch"
-  patch -d "$src" -p1 --quiet <"$recipes/freeimage-bitmap-memory.patch"
-  cmake_cross "$recipes/freeimage" "$build" -DFREEIMAGE_SOURCE_DIR="$src" \
-    -DCROSS_PREFIX="$prefix"
-  cmake --build "$build" -j "$jobs"
-  cp "$build/libFreeImage.a" "$prefix/lib/"
-  cp "$src/Source/FreeImage.h" "$prefix/include/"
-  cp "$src/license-fi.txt" "$prefix/licences/FreeImage.txt"
-}
-
 build_lcms2() {
   local src=$1 build=$2
   cmake_cross "$recipes/lcms2" "$build" -DLCMS2_SOURCE_DIR="$src"
@@ -159,10 +142,10 @@ cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/licences/zlib.txt"
 package libjpeg-turbo build_libjpeg_turbo
 package libpng1.6/bookworm build_libpng
 package tiff/bookworm build_tiff libjpeg-turbo
-package libwebp/bookworm build_libwebp "" "$recipes/libwebp/build.sh"
-package openjpeg2/bookworm build_openjpeg2 "" "$recipes/openjpeg2/build.sh"
-package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff libwebp openjpeg2" \
-  "$recipes/freeimage-left-out-formats.patch $recipes/freeimage-bitmap-memory.patch $recipes/freeimage/CMakeLists.txt"
+# The image library, its codecs and the decoders of pixoran's own plug-ins are listed in a file of
+# their own, so that adding one of them does not change this script and rebuild all the others.
+# shellcheck source=/dev/null
+. "$recipes/image-codecs.sh"
 package lcms2 build_lcms2 "" "$recipes/lcms2/CMakeLists.txt"
 # shellcheck source=/dev/null
 . "$recipes/pixman/recipe.sh"

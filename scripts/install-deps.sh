@@ -8,7 +8,7 @@ packages=(
   g++ cmake make ninja-build pkg-config libfreeimage-dev libtiff-dev liblcms2-dev googletest
   libbenchmark-dev openjdk-17-jdk-headless clang
   # win32 cross build, and the codec libraries built for it from Debian's source packages
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm zip unzip
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm meson zip unzip
   # the win64 twin: the same cross build for x86_64
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   # running Windows programs: wine64 everywhere; wine32 where the kernel runs 32-bit programs
@@ -24,8 +24,8 @@ packages=(
   # the chart's smooth canvas and its PNG, SVG and PDF files; rsvg-convert reads the SVGs back
   libcairo2-dev librsvg2-bin
   # HEIF/HEIC, AVIF and JPEG XL decoders of the converter, and the encoders and decoders of those
-  # formats and of JPEG 2000 that its format tests check it against
-  libheif-dev libjxl-dev libheif-examples libjxl-tools libopenjp2-tools
+  # formats, of JPEG 2000 and JPEG XR, and LibRaw's converter, that its format tests check it against
+  libheif-dev libjxl-dev libheif-examples libjxl-tools libopenjp2-tools libjxr-tools libraw-bin
 )
 
 fail() { echo "install-deps: $*" >&2; exit 1; }

@@ -8,7 +8,7 @@
 # FORMATS lists the extensions that the target reads (all of them by default); files of the others
 # are left out of both tables.
 set -uo pipefail
-formats=${FORMATS:-heic avif jxl webp jp2 j2k exr}
+formats=${FORMATS:-heic avif jxl webp jp2 j2k exr jxr dng}
 program=$1
 runner=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,6 +67,13 @@ quiet opj_compress -i "$work/rgb8.png" -o "$src/enc-8bit.jp2"
 quiet opj_compress -i "$work/rgba8.png" -o "$src/enc-alpha.jp2"
 quiet opj_compress -i "$work/rgb16.png" -o "$src/enc-16bit.j2k"
 im "$work/rgb16.png" -define exr:color-type=RGB "$src/enc-half.exr"
+# JPEG XR's encoder reads BMP: lossless (its default) and lossy.
+im "$work/rgb8.png" BMP3:"$work/rgb8.bmp"
+quiet JxrEncApp -i "$work/rgb8.bmp" -o "$src/enc-lossless.jxr"
+quiet JxrEncApp -i "$work/rgb8.bmp" -o "$src/enc-lossy.jxr" -q 0.8
+# Camera raw: no encoder writes one, so a DNG of our own (16-bit samples behind an RGGB filter),
+# with one of the same header whose image data is missing for the bad-input table.
+python3 "$here/formats/cfa-dng.py" "$src/cfa-rggb.dng" "$work/no-data.dng"
 
 # Only what this target reads; the hostile files below are made from all of them.
 cp -r "$src" "$work/made"
@@ -90,6 +97,12 @@ reference() {
     *.jp2 | *.j2k) quiet opj_decompress -i "$src/$1" -o "$2" ;;
     # Samples as the file holds them (pixoran takes floating point as values of 0 to 1).
     *.exr) im "$src/$1" -set colorspace sRGB "$2" ;;
+    *.jxr) quiet JxrDecApp -i "$src/$1" -o "$work/ref/jxr.bmp" && im "$work/ref/jxr.bmp" "$2" ;;
+    # LibRaw's own converter with the image library's settings: camera and automatic white
+    # balance, no automatic brightening, AHD, 16 bits on a linear curve.
+    *.dng) cp "$src/$1" "$work/ref/raw.dng" &&
+      quiet dcraw_emu -w -a -W -q 3 -6 -g 1 1 -T "$work/ref/raw.dng" &&
+      im "$work/ref/raw.dng.tiff" -set colorspace sRGB "$2" ;;
   esac
 }
 
@@ -155,6 +168,9 @@ half "$work/made/enc-16bit.jxl" "$bad/cut-codestream.jxl"
 half "$work/made/enc-lossy.webp" "$bad/cut.webp"
 half "$work/made/enc-8bit.jp2" "$bad/cut.jp2"
 half "$work/made/enc-half.exr" "$bad/cut.exr"
+half "$work/made/enc-lossy.jxr" "$bad/cut.jxr"
+half "$work/made/cfa-rggb.dng" "$bad/cut.dng"
+cp "$work/no-data.dng" "$bad/no-data.dng"
 # Cut inside its header: the library's OpenEXR reader read it for ever.
 head -c 10 "$work/made/enc-half.exr" >"$bad/cut-header.exr"
 python3 - "$work/made" "$bad" <<'EOF' || fail "hostile files not made"
@@ -223,7 +239,7 @@ open(f"{bad}/grid-300x300-tiles.heic", "wb").write(grid_file((28800, 19200), (28
 open(f"{bad}/grid-box-larger-than-header.heic", "wb").write(
     grid_file((96, 64), (28800, 19200), tiles=1))
 EOF
-[ "$(ls "$bad" | wc -l)" = 15 ] || fail "hostile files: $(ls "$bad")"
+[ "$(ls "$bad" | wc -l)" = 18 ] || fail "hostile files: $(ls "$bad")"
 # Among them a sound file of each format, for the walk to go on to.
 for x in $formats; do
   cp "$(ls "$work/made"/*."$x" | head -1)" "$bad/z-good-$x.$x"
