@@ -249,6 +249,9 @@ void DrawHorizontalLabels(AxisChart& chart, Canvas& canvas, const Rect& r, const
                        XToPixel(k + f.xStep, f.origin.x, f.xScale, f.first), r.bottom};
         const bool bare = many && !numbered && *chart.CategoryLabel(k) == '\0';
         if (bare && previousBare && box == previous) return;
+        // A scatter's number in the box of the one before it would be written over that one:
+        // of a run of them (an axis squeezed to nothing), only the first is written.
+        if (many && numbered && k != f.first && box == previous) return;
         previous = box;
         previousBare = bare;
         chart.DrawCategoryLabel(canvas, k, box, f.plot.top, f.plot.bottom, f.labelsHorizontal);

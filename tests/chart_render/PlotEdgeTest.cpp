@@ -324,6 +324,17 @@ TEST(Destinations, ValuesOfManyBarsAreThinnedOut) {
     }
 }
 
+// A scatter whose table holds an infinity (grAddData stores any double) has its axis squeezed
+// into one place: of its 65,536 numbers there, one is written, not all of them over one another.
+TEST(Destinations, ScatterNumbersOfAnAxisSqueezedToNothingAreWrittenOnce) {
+    auto chart = ChartWith(kTypeScatter, {{1, 3}, {2, 2}});
+    chart->SetValue(5, 2, -INFINITY);
+    chart->showValue = 1;
+    RecordingCanvas canvas(kScreen);
+    chart->Draw(canvas, '.');
+    EXPECT_LT(canvas.OpsOf(Kind::Text).size(), 100u);
+}
+
 TEST(Clipping, CutSegmentsAndRectangles) {
     const Rect clip{10, 10, 101, 51};  // pixels 10..100 x 10..50
     struct SegmentCase {
