@@ -71,42 +71,41 @@ void DrawSmooth(Chart& chart, const Surface& surface, std::size_t pick) {
 #endif
 }
 
-// A script may draw any number of times, and a drawing reads every value the chart holds, as a
-// type change (which copies them) and a series deletion (which looks for the new extremes) do:
-// many such lines on a chart at the store's limits (4 million values, a second each under the
-// sanitizers and the coverage tracing) add up past libFuzzer's time limit, which counts wall
-// time on a busy machine, without any one of them being at fault. Past this many such lines, or
-// this many values visited in all, they are skipped, so that the limit catches a line slow for
-// other reasons than the data it has to read. (The tables at the limit are drawn whole by the
-// big-table tests and timed by the benchmarks.)
+// A script may draw any number of times, and a drawing walks the chart's whole table (every
+// series over every category, as the 3D columns do even where a series holds one value), as a
+// type change (which fills every series) and a series deletion (which looks for the new
+// extremes) do: many such lines on a chart at the store's limits (4 million slots, a second each
+// under the sanitizers and the coverage tracing) add up past libFuzzer's time limit, which counts
+// wall time on a busy machine, without any one of them being at fault. Past this many such
+// lines, or this many slots visited in all, they are skipped, so that the limit catches a line
+// slow for other reasons than the table it has to walk. (The tables at the limit are drawn whole
+// by the big-table tests and timed by the benchmarks.)
 constexpr int kMaxDrawings = 12;
-constexpr std::uint64_t kMaxValuesDrawn = kMaxTableSlots / 4;
+constexpr std::uint64_t kMaxSlotsDrawn = kMaxTableSlots / 4;
 constexpr int kMaxChartsDrawnAtEnd = 2;
 
-std::uint64_t ValuesOf(const Chart& chart) {
-    std::uint64_t values = 0;
-    for (std::int64_t s = 1; s <= chart.data.SeriesCount(); ++s) values += chart.data.ValueCount(s);
-    return values;
+std::uint64_t SlotsOf(const Chart& chart) {
+    return std::uint64_t{chart.data.SeriesCount()} * chart.data.CategoryCount();
 }
 
 class DrawingBudget {
 public:
-    // Takes the cost of drawing a chart of that many values; false when it would overrun.
-    bool Take(std::uint64_t values) {
-        if (++drawings_ > kMaxDrawings || values_ + values > kMaxValuesDrawn) return false;
-        values_ += values;
+    // Takes the cost of drawing a table of that many slots; false when it would overrun.
+    bool Take(std::uint64_t slots) {
+        if (++drawings_ > kMaxDrawings || slots_ + slots > kMaxSlotsDrawn) return false;
+        slots_ += slots;
         return true;
     }
-    // A drawing line may name any chart: it costs what the largest one holds.
+    // A drawing line may name any chart: it costs what the largest one walks.
     bool TakeLargest(const ChartModule& module) {
         std::uint64_t largest = 0;
-        for (const auto& chart : module.charts) largest = std::max(largest, ValuesOf(*chart));
+        for (const auto& chart : module.charts) largest = std::max(largest, SlotsOf(*chart));
         return Take(largest);
     }
 
 private:
     int drawings_ = 0;
-    std::uint64_t values_ = 0;
+    std::uint64_t slots_ = 0;
 };
 
 std::string Lowered(std::string text) {
@@ -156,9 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& chart : module->charts) {
         if (++drawn > kMaxChartsDrawnAtEnd) break;
         for (const Surface* surface : surfaces) {
-            if (budget.Take(ValuesOf(*chart))) DrawOn(*chart, *surface);
+            if (budget.Take(SlotsOf(*chart))) DrawOn(*chart, *surface);
         }
-        if (budget.Take(ValuesOf(*chart))) DrawSmooth(*chart, *surfaces[0], size / 7);
+        if (budget.Take(SlotsOf(*chart))) DrawSmooth(*chart, *surfaces[0], size / 7);
     }
     host.Unload();
     return 0;
