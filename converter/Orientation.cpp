@@ -238,6 +238,12 @@ ImageMetadata ReadPngMetadata(const File& file) {
             uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
         const char* type = reinterpret_cast<const char*>(head + 4);
         if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+        // IHDR: width and height (4 bytes each), bit depth, colour type (2 and 6 are colour).
+        uint8_t depthAndType[2];
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 10 &&
+            file.ReadAt(offset + 16, depthAndType, 2, &got) == platform::kFileOk && got == 2) {
+            metadata.deepColour = depthAndType[0] == 16 && (depthAndType[1] & 2) != 0;
+        }
         std::vector<uint8_t>* wanted = std::memcmp(type, "eXIf", 4) == 0   ? &metadata.exif
                                        : std::memcmp(type, "iCCP", 4) == 0 ? &metadata.iccp
                                                                            : nullptr;

@@ -43,6 +43,7 @@ struct ImageMetadata {
     std::vector<uint8_t> exif;
     std::vector<uint8_t> profile;  // the ICC profile itself
     std::vector<uint8_t> iccp;     // a PNG's iCCP chunk: the profile's name, then it compressed
+    bool deepColour = false;       // a PNG of 16-bit colour samples: its profile serves 16-bit rows
     // Bytes of the file to be read otherwise by the library, and what as.
     std::vector<std::pair<uint64_t, uint8_t>> hidden;
 };

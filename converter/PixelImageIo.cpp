@@ -475,8 +475,10 @@ bool SourceImage::Load(const SourceFile& source, int page) {
         note_ = "ICC profile ignored: its iCCP chunk does not inflate";
     }
     // The conversion is made before the page is decoded: made after, its memory would lie above
-    // the page's and keep the next page from taking the same place (a batch then held two).
-    if (SpaceOfProfile(metadata.profile.data(), metadata.profile.size()) == ProfileSpace::Rgb) {
+    // the page's and keep the next page from taking the same place (a batch then held two). A
+    // page of 16-bit colour needs a transform of its own, made when its rows are known.
+    if (!metadata.deepColour &&
+        SpaceOfProfile(metadata.profile.data(), metadata.profile.size()) == ProfileSpace::Rgb) {
         colour_.Prepare(metadata.profile.data(), metadata.profile.size(), PixelLayout::Bgra8);
     }
     FreeImageIO io = SourceIo();

@@ -95,6 +95,8 @@ TEST_F(Colour, ProfiledPagesAgreeWithLittleCmsTools) {
         {"ProPhoto TIFF", assign + kColord + "ProPhotoRGB.icc -depth 8", "tificc", ".tif"},
         {"ProPhoto 16-bit TIFF", assign + kColord + "ProPhotoRGB.icc -depth 16", "tificc", ".tif"},
         {"Wide Gamut PNG", assign + kColord + "WideGamutRGB.icc", "tificc", ".png"},
+        {"Wide Gamut 16-bit PNG", assign + kColord + "WideGamutRGB.icc -depth 16", "tificc",
+         ".png"},
         {"Adobe RGB (icc-profiles-free) PNG", assign + kFree + "compatibleWithAdobeRGB1998.icc",
          "tificc", ".png"},
         {"Display P3 WebP", assign + p3 + " -define webp:lossless=true", "tificc", ".webp"},
