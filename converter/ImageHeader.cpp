@@ -1,12 +1,14 @@
 #include "converter/ImageHeader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/ByteOrder.h"
 
-// The image library's GIF loader cannot stop after the header, so the size is read here; icon,
-// PCX and PSD headers are checked here before the library's readers trust them.
+// The image library's GIF and JPEG 2000 loaders cannot stop after the header, so the size is
+// read here; icon, PCX and PSD headers are checked here before the library's readers trust them.
 namespace kv::converter {
 
 namespace {
@@ -165,6 +167,46 @@ bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height) {
     if (!ReadBytes(stream, descriptor, sizeof descriptor)) return false;
     width = std::max(width, Little16(descriptor + 4));
     height = std::max(height, Little16(descriptor + 6));
+    return true;
+}
+
+bool ReadJpeg2000Size(InputStream& stream, uint32_t& width, uint32_t& height) {
+    static const unsigned char kCodestream[4] = {0xFF, 0x4F, 0xFF, 0x51};  // SOC, then SIZ
+    static const unsigned char kJp2Signature[12] = {0,   0,   0,  12, 'j',  'P',
+                                                    ' ', ' ', 13, 10, 0x87, 10};
+    constexpr int kMaxBoxes = 64;  // the codestream box follows a few header boxes
+    unsigned char head[12];
+    if (!ReadBytes(stream, head, 4)) return false;
+    if (std::memcmp(head, kCodestream, 4) != 0) {
+        if (!ReadBytes(stream, head + 4, 8) || std::memcmp(head, kJp2Signature, 12) != 0) {
+            return false;
+        }
+        // Boxes: a 32-bit length (1: a 64-bit one follows the type; 0: to the end), then a type.
+        for (int box = 0;; ++box) {
+            if (box == kMaxBoxes || !ReadBytes(stream, head, 8)) return false;
+            uint64_t length = Big(head, 4);
+            uint64_t header = 8;
+            if (length == 1) {
+                if (!ReadBytes(stream, head + 8, 8)) return false;
+                length = Big(head + 8, 8);
+                header = 16;
+            }
+            if (std::memcmp(head + 4, "jp2c", 4) == 0) break;
+            if (length < header || length - header > uint64_t(INT64_MAX) ||
+                !stream.Seek(int64_t(length - header), SEEK_CUR)) {
+                return false;
+            }
+        }
+        if (!ReadBytes(stream, head, 4) || std::memcmp(head, kCodestream, 4) != 0) return false;
+    }
+    // SIZ: its length, the capabilities, then the grid's width and height and the image's offset.
+    unsigned char siz[20];
+    if (!ReadBytes(stream, siz, sizeof siz)) return false;
+    const uint64_t gridWidth = Big(siz + 4, 4), gridHeight = Big(siz + 8, 4);
+    const uint64_t left = Big(siz + 12, 4), top = Big(siz + 16, 4);
+    if (left >= gridWidth || top >= gridHeight) return false;
+    width = uint32_t(gridWidth - left);
+    height = uint32_t(gridHeight - top);
     return true;
 }
 

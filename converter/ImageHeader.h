@@ -10,6 +10,13 @@ namespace kv::converter {
 // direction, read from the stream's current position. False when the header is cut short.
 bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height);
 
+// The size a JPEG 2000 codestream, bare or in a JP2 file's codestream box, declares in its image
+// and tile size segment: the reference grid less the image's offset. The library's JPEG 2000
+// readers cannot stop after the header, and the codec allocates by this size while decoding. Reads
+// from the stream's current position, which is the start of the file. False when the segment is
+// missing, cut short or declares an offset beyond the grid.
+bool ReadJpeg2000Size(InputStream& stream, uint32_t& width, uint32_t& height);
+
 // Whether the first image of an icon file (the one the library loads) has a bitmap header the
 // library's icon reader can take: it trusts the header's height and bit count when it sizes
 // the read of the pixels, and overruns the picture it allocated when they lie. An icon stored

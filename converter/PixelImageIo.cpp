@@ -110,6 +110,8 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
         height = FreeImage_GetHeight(header.get());
     } else if (format == FIF_GIF) {
         if (!ReadGifSize(stream, width, height)) return false;
+    } else if (format == FIF_JP2 || format == FIF_J2K) {
+        if (!ReadJpeg2000Size(stream, width, height)) return false;
     }
     return int64_t{width} * height <= kMaxSourcePixels && stream.Seek(0, SEEK_SET);
 }

@@ -197,6 +197,29 @@ for name in ("enc-8bit.heic", "enc-8bit.avif"):
         data[at:at + 8] = struct.pack(">II", side, side)
         open(f"{bad}/huge-{side}-{name}", "wb").write(data)
 
+# The same claim in the headers of the formats the image library reads, each patched where its
+# own reader takes the size from: a JPEG 2000 file's image header box and its codestream's SIZ
+# segment (a bare codestream's too), an OpenEXR file's data window, and a DNG's width and height tags (its strip left as
+# it is). (A WebP frame has at most 16383 pixels a side, within the budget.)
+def patched(name, out, edits):
+    data = bytearray(open(f"{src}/{name}", "rb").read())
+    for marker, offset, value in edits:
+        at = data.find(marker)
+        assert at >= 0, (name, marker)
+        data[at + offset:at + offset + len(value)] = value
+    open(f"{bad}/{out}", "wb").write(data)
+
+big = struct.pack(">II", 65535, 65535)
+# (The codestream's one tile is made as large: the codec then goes on to decode it.)
+siz = (b"\xff\x51", 6, big + bytes(8) + big)
+patched("enc-8bit.jp2", "huge-65535.jp2", [(b"ihdr", 4, big), siz])
+patched("enc-16bit.j2k", "huge-65535.j2k", [siz])
+patched("enc-half.exr", "huge-65535.exr",
+        [(b"dataWindow\0box2i\0", 21, struct.pack("<iiii", 0, 0, 65534, 65534))])
+side = struct.pack("<I", 65535)
+patched("cfa-rggb.dng", "huge-65535.dng",
+        [(struct.pack("<HHI", 256, 4, 1), 8, side), (struct.pack("<HHI", 257, 4, 1), 8, side)])
+
 # An AV1 stream of garbage, in a file whose boxes are sound.
 data = bytearray(open(f"{src}/enc-8bit.avif", "rb").read())
 at = data.find(b"mdat") + 4
@@ -239,14 +262,16 @@ open(f"{bad}/grid-300x300-tiles.heic", "wb").write(grid_file((28800, 19200), (28
 open(f"{bad}/grid-box-larger-than-header.heic", "wb").write(
     grid_file((96, 64), (28800, 19200), tiles=1))
 EOF
-[ "$(ls "$bad" | wc -l)" = 18 ] || fail "hostile files: $(ls "$bad")"
+[ "$(ls "$bad" | wc -l)" = 22 ] || fail "hostile files: $(ls "$bad")"
 # Among them a sound file of each format, for the walk to go on to.
 for x in $formats; do
   cp "$(ls "$work/made"/*."$x" | head -1)" "$bad/z-good-$x.$x"
 done
 keep_target_formats "$bad"
-# A file that keeps its reader busy is a failure too, not a stuck test.
-walk=$(timeout 120 bash -c "$(declare -f run path); $(declare -p program runner work); run \"\$@\"" _ \
+# A file that keeps its reader busy is a failure too, not a stuck test; and natively, one that
+# has its reader allocate a page's worth before it fails: every size claimed above is refused
+# from its header.
+walk=$(timeout 120 /usr/bin/time -f %M -o "$work/peak-kb" bash -c "$(declare -f run path); $(declare -p program runner work); run \"\$@\"" _ \
   "/s:$(path bad)" "/d:$(path badout)" /x:png /nr)
 for f in "$bad"/*; do
   name=$(basename "$f")
@@ -259,6 +284,11 @@ for f in "$bad"/*; do
     fail "$name: something was written for it: $(ls "$work/badout")"
   fi
 done
+
+if [ -z "$runner" ]; then
+  cases=$((cases + 1))
+  [ "$(cat "$work/peak-kb")" -lt 524288 ] || fail "hostile files: a reader allocated $(cat "$work/peak-kb") KB"
+fi
 
 echo "formats: $cases cases, $failures failures"
 [ $failures -eq 0 ]
