@@ -175,7 +175,7 @@ bool ReadJpeg2000Size(InputStream& stream, uint32_t& width, uint32_t& height) {
     static const unsigned char kJp2Signature[12] = {0,   0,   0,  12, 'j',  'P',
                                                     ' ', ' ', 13, 10, 0x87, 10};
     constexpr int kMaxBoxes = 64;  // the codestream box follows a few header boxes
-    unsigned char head[12];
+    unsigned char head[16];
     if (!ReadBytes(stream, head, 4)) return false;
     if (std::memcmp(head, kCodestream, 4) != 0) {
         if (!ReadBytes(stream, head + 4, 8) || std::memcmp(head, kJp2Signature, 12) != 0) {
