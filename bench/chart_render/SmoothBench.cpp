@@ -2,7 +2,9 @@
 // of its window does (erase, then the whole drawing), once by GDI and once through cairo
 // (grSmooth on). Goal: a smooth redraw takes at most twice the GDI one. The two take turns batch
 // by batch, so both meet the machine in the same state; each figure is the median of its
-// batches. The last line counts the charts within the goal and names the largest ratio.
+// batches. The last line counts the charts within the goal and names the largest ratio. Beside
+// them, what a smooth redraw pays before cairo draws anything: the erase and the copies of the
+// device's pixels into memory and back (GetDIBits and SetDIBitsToDevice of the whole bitmap).
 //   chart_smooth_bench.exe examples/charts/*.kvs
 #include <algorithm>
 #include <cctype>
@@ -91,7 +93,21 @@ int main(int argc, char** argv) {
     kv::platform::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
     kv::platform::OwnedDC memory(CreateCompatibleDC(screen.get()));
     HGDIOBJ original = SelectObject(memory.get(), bitmap.get());
-    std::printf("%-24s %10s %10s %8s\n", "chart", "GDI ms", "smooth ms", "ratio");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    auto copies = [&] {
+        PatBlt(memory.get(), 0, 0, kWidth, kHeight, WHITENESS);
+        GetDIBits(memory.get(), bitmap.get(), 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
+        SetDIBitsToDevice(memory.get(), 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, pixels.data(),
+                          &info, DIB_RGB_COLORS);
+    };
+    std::printf("%-24s %10s %10s %8s %10s\n", "chart", "GDI ms", "smooth ms", "ratio", "copies ms");
     int charts = 0, within = 0;
     double worst = 0.0;
     for (int i = 1; i < argc; ++i) {
@@ -104,11 +120,12 @@ int main(int argc, char** argv) {
                 DrawOnDevice(*chart, memory.get(), kArea, SurfaceKind::Control);
             };
         };
-        const std::vector<double> ms = Medians({redraw(0), redraw(1)});
+        const std::vector<double> ms = Medians({redraw(0), redraw(1), copies});
         std::string name(argv[i]);
         name = name.substr(name.find_last_of("/\\") + 1);
         const double ratio = ms[1] / ms[0];
-        std::printf("%-24s %10.3f %10.3f %7.2fx\n", name.c_str(), ms[0], ms[1], ratio);
+        std::printf("%-24s %10.3f %10.3f %7.2fx %10.3f\n", name.c_str(), ms[0], ms[1], ratio,
+                    ms[2]);
         ++charts;
         if (ratio <= 2.0) ++within;
         worst = std::max(worst, ratio);

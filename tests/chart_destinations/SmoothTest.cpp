@@ -140,6 +140,47 @@ TEST_F(Smooth, APartOfTheDeviceGetsItsPartOfTheWholePicture) {
     EXPECT_EQ(wrongOutside, 0);
 }
 
+// A program's own off-screen bitmap: the chart lands on what the bitmap holds, read straight into
+// the drawing's memory when the device is the whole bitmap, else through a copy; both ways give
+// one picture, pixel for pixel.
+TEST_F(Smooth, AMemoryBitmapKeepsItsPictureUnderTheChart) {
+    constexpr int kWidth = 400, kHeight = 300;
+    Chart& chart = MakeChart("M", kTypePie);
+    chart.current.title.Assign("Memory");
+    chart.current.titlePosition = kTitleTop;
+    chart.smooth = 1;
+    // Stripes of colours no chart uses, so every pixel the chart leaves alone is known.
+    auto stripes = [](HDC dc) {
+        for (int x = 0; x < kWidth; x += 10) {
+            kv::platform::GdiObject<HBRUSH> brush(
+                CreateSolidBrush(RGB(200 - x / 4, 170, 60 + x / 4)));
+            const RECT stripe{x, 0, x + 10, kHeight};
+            FillRect(dc, &stripe, brush.get());
+        }
+    };
+    const Rect area{1, 1, kWidth - 1, kHeight - 1};
+    kvhost::Canvas32 straight(kWidth, kHeight);
+    stripes(straight.dc());
+    const kvhost::Picture background = straight.Read();
+    DrawOnDevice(chart, straight.dc(), area, SurfaceKind::Control);
+    const kvhost::Picture drawn = straight.Read();
+
+    // Cut by one column the chart does not reach, the device is no longer the whole bitmap.
+    kvhost::Canvas32 copied(kWidth, kHeight);
+    stripes(copied.dc());
+    IntersectClipRect(copied.dc(), 0, 0, kWidth - 1, kHeight);
+    DrawOnDevice(chart, copied.dc(), area, SurfaceKind::Control);
+    const kvhost::Picture through = copied.Read();
+
+    EXPECT_TRUE(drawn.pixels == through.pixels) << "both ways of reading give one picture";
+    std::size_t kept = 0, changed = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+        (drawn.pixels[i] == background.pixels[i] ? kept : changed) += 1;
+    EXPECT_EQ(drawn.At(0, 0), background.At(0, 0)) << "outside the chart";
+    EXPECT_GT(changed, drawn.pixels.size() / 10) << "the chart is drawn";
+    EXPECT_GT(kept, drawn.pixels.size() / 4) << "the stripes show where the chart draws nothing";
+}
+
 TEST_F(Smooth, SavedFilesAreReadByTheirOwnReaders) {
     Chart& chart = MakeChart("F", kTypePie);
     chart.current.title.Assign("Saved smooth");

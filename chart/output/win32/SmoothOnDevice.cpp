@@ -41,22 +41,13 @@ public:
         if (!Fits(width, height)) {
             Release();
             picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-            // Reading the device takes a DIB section: GDI copies into it quickly.
-            copyIn_ = cairo_win32_surface_create_with_dib(CAIRO_FORMAT_RGB24, width, height);
-            if (cairo_surface_status(picture_) != CAIRO_STATUS_SUCCESS ||
-                cairo_surface_status(copyIn_) != CAIRO_STATUS_SUCCESS) {
+            if (cairo_surface_status(picture_) != CAIRO_STATUS_SUCCESS) {
                 Release();
                 return false;
             }
         }
-        if (!BitBlt(cairo_win32_surface_get_dc(copyIn_), 0, 0, width, height, dc, box.left, box.top,
-                    SRCCOPY))
-            return false;
-        GdiFlush();
-        cairo_surface_t* in = cairo_win32_surface_get_image(copyIn_);
-        CopyRows(cairo_image_surface_get_data(picture_), cairo_image_surface_get_stride(picture_),
-                 cairo_image_surface_get_data(in), cairo_image_surface_get_stride(in), width,
-                 height);
+        cairo_surface_flush(picture_);
+        if (!ReadWholeBitmap(dc, box) && !ReadThroughDib(dc, box)) return false;
         cairo_surface_mark_dirty(picture_);
         cairo_surface_set_device_offset(picture_, -box.left, -box.top);
         return true;
@@ -69,13 +60,7 @@ public:
         cairo_surface_flush(picture_);
         const int width = box.right - box.left;
         const int height = box.bottom - box.top;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = cairo_image_surface_get_stride(picture_) / 4;
-        info.bmiHeader.biHeight = -height;  // top-down, as cairo keeps it
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = PictureInfo(height);
         SetDIBitsToDevice(dc, box.left, box.top, width, height, 0, 0, 0, height,
                           cairo_image_surface_get_data(picture_), &info, DIB_RGB_COLORS);
     }
@@ -95,6 +80,64 @@ private:
         for (int y = 0; y < height; ++y)
             std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
                         from + static_cast<std::ptrdiff_t>(y) * fromStride, bytes);
+    }
+    // The picture's rows in GDI's terms: 32 bits a pixel, top-down, as cairo keeps them.
+    BITMAPINFO PictureInfo(int height) const {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = cairo_image_surface_get_stride(picture_) / 4;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        return info;
+    }
+    // A memory device context (a BMP export, a program's own off-screen drawing) whose bitmap is
+    // the box, unscaled and unmoved: its pixels are read straight into the picture, without the
+    // detour through a DIB section and a second copy (under Wine that takes three times as long).
+    // False when the device is anything else.
+    bool ReadWholeBitmap(HDC dc, const RECT& box) const {
+        if (GetObjectType(dc) != OBJ_MEMDC) return false;
+        const auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+        BITMAP held{};
+        if (bitmap == nullptr || GetObjectA(bitmap, sizeof held, &held) != sizeof held ||
+            held.bmBitsPixel != 32 || held.bmPlanes != 1)
+            return false;
+        POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+        XFORM world{};
+        if (!LPtoDP(dc, corners, 2) || !GetWorldTransform(dc, &world)) return false;
+        const bool plain =
+            world.eM11 == 1.0F && world.eM22 == 1.0F && world.eM12 == 0.0F && world.eM21 == 0.0F;
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        if (!plain || corners[0].x != 0 || corners[0].y != 0 || corners[1].x != held.bmWidth ||
+            corners[1].y != held.bmHeight || width != held.bmWidth || height != held.bmHeight ||
+            cairo_image_surface_get_stride(picture_) != width * 4)
+            return false;
+        BITMAPINFO info = PictureInfo(height);
+        return GetDIBits(dc, bitmap, 0, static_cast<UINT>(height),
+                         cairo_image_surface_get_data(picture_), &info, DIB_RGB_COLORS) == height;
+    }
+    // Any other device is read through a DIB section (GDI copies into it quickly) and copied on.
+    bool ReadThroughDib(HDC dc, const RECT& box) {
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        if (copyIn_ == nullptr) {
+            copyIn_ = cairo_win32_surface_create_with_dib(CAIRO_FORMAT_RGB24, width, height);
+            if (cairo_surface_status(copyIn_) != CAIRO_STATUS_SUCCESS) {
+                Release();
+                return false;
+            }
+        }
+        if (!BitBlt(cairo_win32_surface_get_dc(copyIn_), 0, 0, width, height, dc, box.left, box.top,
+                    SRCCOPY))
+            return false;
+        GdiFlush();
+        cairo_surface_t* in = cairo_win32_surface_get_image(copyIn_);
+        CopyRows(cairo_image_surface_get_data(picture_), cairo_image_surface_get_stride(picture_),
+                 cairo_image_surface_get_data(in), cairo_image_surface_get_stride(in), width,
+                 height);
+        return true;
     }
     void Release() {
         if (picture_ != nullptr) cairo_surface_destroy(picture_);
