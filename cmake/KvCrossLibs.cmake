@@ -35,6 +35,8 @@ target_include_directories(kv_freeimage SYSTEM INTERFACE ${prefix}/include)
 target_compile_definitions(kv_freeimage INTERFACE FREEIMAGE_LIB KV_FREEIMAGE_BITMAP_MEMORY)
 target_link_libraries(kv_freeimage INTERFACE
   ${prefix}/lib/libFreeImage.a ${prefix}/lib/libraw.a ${prefix}/lib/libjxrglue.a
+  ${prefix}/lib/libOpenEXR-3_1.a ${prefix}/lib/libIlmThread-3_1.a ${prefix}/lib/libIex-3_1.a
+  ${prefix}/lib/libImath-3_1.a
   ${prefix}/lib/libwebpmux.a ${prefix}/lib/libwebpdemux.a
   ${prefix}/lib/libwebp.a ${prefix}/lib/libopenjp2.a ${prefix}/lib/libtiff.a ${prefix}/lib/libpng16.a
   ${prefix}/lib/libjpeg.a ${prefix}/lib/liblcms2.a ${CMAKE_FIND_ROOT_PATH}/lib/libz.a)

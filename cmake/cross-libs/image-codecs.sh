@@ -6,7 +6,9 @@ package libwebp/bookworm build_libwebp "" "$recipes/libwebp/build.sh"
 package openjpeg2/bookworm build_openjpeg2 "" "$recipes/openjpeg2/build.sh"
 package jxrlib/bookworm build_jxrlib "" "$recipes/jxrlib/build.sh $recipes/jxrlib/CMakeLists.txt"
 package libraw/bookworm build_libraw "" "$recipes/libraw/build.sh $recipes/libraw/CMakeLists.txt"
-package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff libwebp openjpeg2 jxrlib libraw" \
+package imath/bookworm build_imath "" "$recipes/imath/build.sh"
+package openexr/bookworm build_openexr "imath" "$recipes/openexr/build.sh"
+package freeimage build_freeimage "libjpeg-turbo libpng1.6 tiff libwebp openjpeg2 jxrlib libraw imath openexr" \
   "$freeimage_patches $recipes/freeimage/build.sh $recipes/freeimage/CMakeLists.txt"
 package libde265/bookworm build_libde265 "" "$recipes/libde265/build.sh"
 package dav1d/bookworm build_dav1d "" "$recipes/dav1d/build.sh"

@@ -1,10 +1,9 @@
 # Sourced by scripts/cross-libs.sh: FreeImage as one static library (freeimage/CMakeLists.txt)
 # over the codec libraries built before it.
 
-# Our own patches: the formats whose libraries are not built here stay known but disabled;
-# pixel memory can come from the application, and the JPEG reader's pixels are not cleared
-# before it writes every one of them.
-freeimage_patches="$recipes/freeimage-left-out-formats.patch $recipes/freeimage-bitmap-memory.patch"
+# Our own patch: pixel memory can come from the application, and the JPEG reader's pixels are not
+# cleared before it writes every one of them.
+freeimage_patches="$recipes/freeimage-bitmap-memory.patch"
 
 build_freeimage() {
   local src=$1 build=$2 patch
