@@ -1,8 +1,8 @@
-# Windows: FreeImage and its codec libraries, libheif, Little CMS, pixman and cairo, built by
+# Windows: FreeImage and its codec libraries, libheif, libjxl, Little CMS, pixman and cairo, built by
 # scripts/cross-libs.sh from Debian's source packages the first time a tree of that architecture
 # is configured on this machine (and again only when a package version or the recipe changes).
 # They are kept in a cache outside the build tree, one folder per architecture, so that a fresh
-# clone does not build them again. Gives the targets kv_freeimage, kv_heif and kv_cairo.
+# clone does not build them again. Gives the targets kv_freeimage, kv_heif, kv_jxl and kv_cairo.
 option(KV_CROSS_LIBS "Build FreeImage and its codecs for Windows (pixoran.exe)" ON)
 if(NOT KV_CROSS_LIBS)
   return()
@@ -45,6 +45,14 @@ add_library(kv_heif INTERFACE)
 target_include_directories(kv_heif SYSTEM INTERFACE ${prefix}/include)
 target_link_libraries(kv_heif INTERFACE
   ${prefix}/lib/libheif.a ${prefix}/lib/libde265.a ${prefix}/lib/libdav1d.a)
+# libjxl's decoder with Highway and Brotli, for pixoran's JPEG XL decoder; static, so its
+# functions are declared without import.
+add_library(kv_jxl INTERFACE)
+target_include_directories(kv_jxl SYSTEM INTERFACE ${prefix}/include)
+target_compile_definitions(kv_jxl INTERFACE JXL_STATIC_DEFINE)
+target_link_libraries(kv_jxl INTERFACE
+  ${prefix}/lib/libjxl_dec.a ${prefix}/lib/libhwy.a ${prefix}/lib/libbrotlidec-static.a
+  ${prefix}/lib/libbrotlicommon-static.a ${prefix}/lib/liblcms2.a)
 # cairo and pixman for the chart's smooth drawing and its PNG, SVG and PDF files. Its Win32
 # surface blends through msimg32, a system DLL like gdi32; cairo builds itself with
 # _FORTIFY_SOURCE, whose checks mingw-w64 keeps in libssp (linked statically, like the runtime).

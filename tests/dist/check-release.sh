@@ -24,7 +24,8 @@ esac
 for file in $binaries README.txt licences/FreeImage.txt licences/libjpeg-turbo.txt \
   licences/libpng.txt licences/libtiff.txt licences/lcms2.txt licences/zlib.txt licences/libwebp.txt \
   licences/openjpeg.txt licences/libheif.txt licences/libde265.txt licences/dav1d.txt \
-  licences/jxrlib.txt licences/LibRaw.txt licences/OpenEXR.txt licences/Imath.txt; do
+  licences/jxrlib.txt licences/LibRaw.txt licences/OpenEXR.txt licences/Imath.txt \
+  licences/libjxl.txt licences/highway.txt licences/brotli.txt; do
   [ -s "$folder/$file" ] || fail "$file is missing from the archive"
 done
 [ "$(find "$folder" -name '*.dll' -iname 'freeimage*' | wc -l)" = 0 ] ||
