@@ -277,14 +277,15 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
     std::vector<float> light(pure.size());
     cmsDoTransform(toLinear, pure.data(), light.data(), 3 * 256);
     cmsDeleteTransform(toLinear);
-    shares_.resize(3 * 256);
-    for (size_t i = 0; i < shares_.size(); ++i) {
+    shares_.resize(3 * 256 * 4);
+    auto* shares = reinterpret_cast<StoredLanes*>(shares_.data());
+    for (size_t i = 0; i < 3 * 256; ++i) {
         const float* rgb = &light[3 * i];
         // Out of gamut a share may be negative or above one; the sum is clamped.
         auto fixed = [](float share) {
             return int32_t(std::lround(std::clamp(share, -4.0f, 4.0f) * float(kLinearOne)));
         };
-        shares_[i] = Lanes{fixed(rgb[2]), fixed(rgb[1]), fixed(rgb[0]), 0};
+        shares[i] = Lanes{fixed(rgb[2]), fixed(rgb[1]), fixed(rgb[0]), 0};
     }
     encoding_.resize(kEncodingSteps + 1);
     for (int step = 0; step <= kEncodingSteps; ++step) {
@@ -308,9 +309,9 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
 
 template <size_t kPixelBytes>
 void ColourConverter::ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t count) const {
-    const Lanes* red = shares_.data();
-    const Lanes* green = red + 256;
-    const Lanes* blue = green + 256;
+    const auto* red = reinterpret_cast<const StoredLanes*>(shares_.data());
+    const StoredLanes* green = red + 256;
+    const StoredLanes* blue = green + 256;
     const uint8_t* encoding = encoding_.data();
     const Lanes none = {0, 0, 0, 0};
     const Lanes full = {kLinearOne, kLinearOne, kLinearOne, kLinearOne};

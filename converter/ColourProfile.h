@@ -78,7 +78,11 @@ private:
     // A share is fixed point (kLinearOne for full light), its four lanes blue, green, red, 0, so
     // that a pixel's light is three vector additions.
     using Lanes = int32_t __attribute__((vector_size(16)));
-    std::vector<Lanes> shares_;      // [channel][level], channel R, G, B
+    // The table's lanes are kept in plain integers and read unaligned: 32-bit mingw-w64's
+    // operator new gives blocks aligned to 8 while it declares 16, and an aligned vector load
+    // from such a block faults.
+    using StoredLanes = int32_t __attribute__((vector_size(16), aligned(4)));
+    std::vector<int32_t> shares_;    // [channel][level][lane], channel R, G, B
     std::vector<uint8_t> encoding_;  // of kEncodingSteps + 1 steps of linear light
 };
 
