@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "DisplayP3Profile.h"
 #include "converter/ColourProfile.h"
 
 // A three-curve-and-matrix profile takes the converter's table path, whatever address the heap
@@ -16,20 +17,14 @@ namespace kv::converter {
 namespace {
 
 std::vector<uint8_t> DisplayP3() {
-    cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    cmsCIExyYTRIPLE primaries = {{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
-    const cmsFloat64Number srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsHPROFILE profile = CreateDisplayP3Profile();
     cmsUInt32Number size = 0;
     std::vector<uint8_t> bytes;
     if (profile && cmsSaveProfileToMem(profile, nullptr, &size)) {
         bytes.resize(size);
         cmsSaveProfileToMem(profile, bytes.data(), &size);
     }
-    cmsCloseProfile(profile);
-    cmsFreeToneCurve(curve);
+    if (profile) cmsCloseProfile(profile);
     return bytes;
 }
 
