@@ -6,6 +6,7 @@
 # process for all and one per core), timed side by side by hyperfine in one run, then the peak
 # memory of each by /usr/bin/time -v.
 # Usage: bench/converter/heic.sh [build-dir]   (default build/conv-release, a Release build)
+# ROWS=<extended regex> keeps only the rows whose names match it (ROWS='floor|h150').
 # Needs hyperfine, libvips-tools, libheif-examples and time; it names what is missing and stops.
 set -euo pipefail
 
@@ -55,13 +56,18 @@ main() {
         "mogrify-im6.q16 -path $out/im -format jpg -filter box -resize x150 -quality 75 $heic/*.heic"
         "vipsthumbnail --size x150 -o '$out/vips/%s.jpg[Q=75]' $heic/*.heic"
     )
-    for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
+    local -a kept=()
+    for i in "${!names[@]}"; do
+        [[ ${names[$i]} =~ ${ROWS:-.} ]] || continue
+        kept+=("$i")
+        args+=(-n "${names[$i]}" "${commands[$i]}")
+    done
     echo "== wall time (hyperfine, $runs runs each, one warm-up)"
     hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$prepare" --ignore-failure \
         --export-markdown "$work/hyperfine-heic.md" "${args[@]}"
     echo
     echo "== peak memory (/usr/bin/time -v, one run each; for several processes, the largest one)"
-    for i in "${!names[@]}"; do
+    for i in "${kept[@]}"; do
         eval "$prepare"
         local report rss
         report=$( { /usr/bin/time -v sh -c "${commands[$i]} >/dev/null" ; } 2>&1 ) || true

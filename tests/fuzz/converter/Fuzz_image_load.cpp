@@ -15,9 +15,9 @@
 // each loaded page is read row by row and shrunk, as a batch reads it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kv::converter::ImageLibrarySession library;
-    static const char* const kExtensions[] = {"png", "jpg", "bmp", "gif", "tif", "ico",
-                                              "tga", "pcx", "psd", "pnm", "webp", "heic",
-                                              "avif", "jxl", "jp2", "exr"};
+    static const char* const kExtensions[] = {"png", "jpg", "bmp", "gif",  "tif",  "ico",  "tga",
+                                              "pcx", "psd", "pnm", "webp", "heic", "avif", "jxl",
+                                              "jp2", "exr", "jxr", "dng",  "j2k"};
     if (size < 1) return 0;
     const char* extension = kExtensions[data[0] % (sizeof kExtensions / sizeof *kExtensions)];
     const std::string path =

@@ -115,18 +115,19 @@ if [ ! -f "$seeds/images/webp-exif-marked-loop" ]; then
         "$seeds"/*.webp
 fi
 
+# An encoder that fails (this libaom stops on some small pictures) leaves its seed out.
+seed() {  # <seed name> <extension index> <file>
+    [ -s "$3" ] && { printf "\\$(printf %03o "$2")"; cat "$3"; } >"$seeds/images/$1"
+    rm -f "$3"
+    return 0
+}
+
 # HEIF, AVIF, JPEG XL, JPEG 2000 and OpenEXR (extensions 11 to 15): files made by each format's
 # encoder, with and without alpha, deep; the small files of libheif's examples.
 if [ ! -f "$seeds/images/exr" ]; then
     convert-im6.q16 -size 32x24 plasma:fractal "$seeds/base.png"
     convert-im6.q16 "$seeds/base.png" -alpha set -channel A -fx 'i/w' +channel PNG32:"$seeds/alpha.png"
     convert-im6.q16 "$seeds/base.png" -depth 16 PNG48:"$seeds/deep.png"
-    # An encoder that fails (this libaom stops on some small pictures) leaves its seed out.
-    seed() {  # <seed name> <extension index> <file>
-        [ -s "$3" ] && { printf "\\$(printf %03o "$2")"; cat "$3"; } >"$seeds/images/$1"
-        rm -f "$3"
-        return 0
-    }
     heif-enc -q 50 "$seeds/base.png" -o "$seeds/x.heic" >/dev/null 2>&1 || true; seed heic 11 "$seeds/x.heic"
     heif-enc -q 50 "$seeds/alpha.png" -o "$seeds/x.heic" >/dev/null 2>&1 || true; seed heic-alpha 11 "$seeds/x.heic"
     heif-enc -q 50 -b 10 "$seeds/deep.png" -o "$seeds/x.heic" >/dev/null 2>&1 || true; seed heic-10bit 11 "$seeds/x.heic"
@@ -141,6 +142,18 @@ if [ ! -f "$seeds/images/exr" ]; then
         cp "$repo/tests/converter/formats/$f" "$seeds/x.heic"; seed "libheif-$f" 11 "$seeds/x.heic"
     done
     rm -f "$seeds"/*.png
+fi
+
+# JPEG XR (lossless and lossy), camera raw (a DNG of our own, and the same header with no image
+# data) and a bare JPEG 2000 codestream (extensions 16 to 18).
+if [ ! -f "$seeds/images/j2k" ]; then
+    convert-im6.q16 -size 32x24 plasma:fractal BMP3:"$seeds/base.bmp"
+    JxrEncApp -i "$seeds/base.bmp" -o "$seeds/x.jxr" >/dev/null 2>&1 || true; seed jxr 16 "$seeds/x.jxr"
+    JxrEncApp -i "$seeds/base.bmp" -o "$seeds/x.jxr" -q 0.8 >/dev/null 2>&1 || true; seed jxr-lossy 16 "$seeds/x.jxr"
+    python3 "$repo/tests/converter/formats/cfa-dng.py" "$seeds/x.dng" "$seeds/y.dng"
+    seed dng 17 "$seeds/x.dng"; seed dng-no-data 17 "$seeds/y.dng"
+    opj_compress -n 3 -i "$seeds/base.bmp" -o "$seeds/x.j2k" >/dev/null 2>&1 || true; seed j2k 18 "$seeds/x.j2k"
+    rm -f "$seeds/base.bmp"
 fi
 
 # Images may legitimately ask for the pixel budget (2^29 pixels, 2 GB a copy) on this 64-bit
