@@ -221,8 +221,10 @@ TEST_F(Smooth, AnErasedDeviceShowsTheDrawingOnWhiteAndAnUnerasedWindowItsPicture
         {"erased window", repaint(TRUE),
          onWhite(client.right, client.bottom, Rect{1, 1, client.right - 1, client.bottom - 1},
                  SurfaceKind::Window)},
+        // The export draws as on a control the bitmap's size.
         {"BMP", kvhost::ReadBmp(bmp),
-         onWhite(drawing.Width(), drawing.Height(), drawing, SurfaceKind::Control)},
+         onWhite(drawing.Width(), drawing.Height(),
+                 Rect{1, 1, drawing.Width() - 1, drawing.Height() - 1}, SurfaceKind::Control)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.where);
