@@ -90,15 +90,16 @@ private:
                         from + static_cast<std::ptrdiff_t>(y) * fromStride, bytes);
     }
     // White as GDI reads it back from an erased device (the fourth byte 0), so a drawing on it is
-    // the drawing on the device's own pixels, to the byte.
+    // the drawing on the device's own pixels, to the byte. One row is filled and copied on: the
+    // library's block copy is several times as fast as a loop of word stores.
     void FillWhite(int width, int height) {
         unsigned char* rows = cairo_image_surface_get_data(picture_);
         const int stride = cairo_image_surface_get_stride(picture_);
-        for (int y = 0; y < height; ++y) {
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * stride);
-            std::fill(row, row + width, std::uint32_t{0x00FFFFFF});
-        }
+        auto* first = reinterpret_cast<std::uint32_t*>(rows);
+        std::fill(first, first + width, std::uint32_t{0x00FFFFFF});
+        const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 1; y < height; ++y)
+            std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * stride, rows, bytes);
     }
     // The picture's rows in GDI's terms; a row is as wide as cairo's stride.
     BITMAPINFO PictureInfo(int height) const {
