@@ -1,10 +1,12 @@
 // Smooth against GDI: every example chart redrawn into a 640 x 480 memory bitmap, as a repaint
-// of its window does (erase, then the whole drawing), once by GDI and once through cairo
-// (grSmooth on). Goal: a smooth redraw takes at most twice the GDI one. The two take turns batch
-// by batch, so both meet the machine in the same state; each figure is the median of its
-// batches. The last line counts the charts within the goal and names the largest ratio. Beside
-// them, what a smooth redraw pays before cairo draws anything: the erase and the copies of the
-// device's pixels into memory and back (GetDIBits and SetDIBitsToDevice of the whole bitmap).
+// of its window does (erase, then the whole drawing), once by GDI and twice through cairo
+// (grSmooth on): on the erased device, as the window and the BMP export draw, and on the
+// device's kept picture, read back first, as a host control draws. Goal: a smooth redraw takes
+// at most twice the GDI one. The three take turns batch by batch, so all meet the machine in the
+// same state; each figure is the median of its batches. The last lines count the charts within
+// the goal and name the largest ratios. Beside them, what reading the device back costs: the
+// erase and the copies of its pixels into memory and back (GetDIBits and SetDIBitsToDevice of
+// the whole bitmap).
 //   chart_smooth_bench.exe examples/charts/*.kvs
 #include <algorithm>
 #include <cctype>
@@ -21,6 +23,7 @@
 #include "chart/output/win32/Destinations.h"
 #include "framework/Component.h"
 #include "host/Host.h"
+#include "platform/win32/Dib.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/KvWindows.h"
 
@@ -94,43 +97,49 @@ int main(int argc, char** argv) {
     kv::platform::OwnedDC memory(CreateCompatibleDC(screen.get()));
     HGDIOBJ original = SelectObject(memory.get(), bitmap.get());
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = kv::platform::Dib32Info(kWidth, kHeight);
     auto copies = [&] {
         PatBlt(memory.get(), 0, 0, kWidth, kHeight, WHITENESS);
         GetDIBits(memory.get(), bitmap.get(), 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
         SetDIBitsToDevice(memory.get(), 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, pixels.data(),
                           &info, DIB_RGB_COLORS);
     };
-    std::printf("%-24s %10s %10s %8s %10s\n", "chart", "GDI ms", "smooth ms", "ratio", "copies ms");
-    int charts = 0, within = 0;
-    double worst = 0.0;
+    std::printf("%-24s %10s %10s %8s %10s %8s %10s\n", "chart", "GDI ms", "smooth ms", "ratio",
+                "kept ms", "ratio", "copies ms");
+    struct Tally {
+        int within = 0;
+        double worst = 0.0;
+        void Add(double ratio) {
+            if (ratio <= 2.0) ++within;
+            worst = std::max(worst, ratio);
+        }
+    } erased, kept;
+    int charts = 0;
     for (int i = 1; i < argc; ++i) {
         Chart* chart = MakeChart(host, argv[i]);
         if (chart == nullptr) continue;
-        auto redraw = [&](int smooth) {
-            return [&, smooth] {
+        auto redraw = [&](int smooth, Backdrop backdrop) {
+            return [&, smooth, backdrop] {
                 chart->smooth = smooth;
                 PatBlt(memory.get(), 0, 0, kWidth, kHeight, WHITENESS);
-                DrawOnDevice(*chart, memory.get(), kArea, SurfaceKind::Control);
+                DrawOnDevice(*chart, memory.get(), kArea, SurfaceKind::Control, backdrop);
             };
         };
-        const std::vector<double> ms = Medians({redraw(0), redraw(1), copies});
+        const std::vector<double> ms =
+            Medians({redraw(0, Backdrop::Kept), redraw(1, Backdrop::White),
+                     redraw(1, Backdrop::Kept), copies});
         std::string name(argv[i]);
         name = name.substr(name.find_last_of("/\\") + 1);
-        const double ratio = ms[1] / ms[0];
-        std::printf("%-24s %10.3f %10.3f %7.2fx %10.3f\n", name.c_str(), ms[0], ms[1], ratio,
-                    ms[2]);
+        std::printf("%-24s %10.3f %10.3f %7.2fx %10.3f %7.2fx %10.3f\n", name.c_str(), ms[0], ms[1],
+                    ms[1] / ms[0], ms[2], ms[2] / ms[0], ms[3]);
         ++charts;
-        if (ratio <= 2.0) ++within;
-        worst = std::max(worst, ratio);
+        erased.Add(ms[1] / ms[0]);
+        kept.Add(ms[2] / ms[0]);
     }
-    std::printf("%d of %d charts within 2x; largest ratio %.2fx\n", within, charts, worst);
+    std::printf("on the erased device (window, BMP): %d of %d charts within 2x; largest %.2fx\n",
+                erased.within, charts, erased.worst);
+    std::printf("on a kept picture (host control): %d of %d charts within 2x; largest %.2fx\n",
+                kept.within, charts, kept.worst);
     SelectObject(memory.get(), original);
     return 0;
 }

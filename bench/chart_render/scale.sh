@@ -18,17 +18,10 @@ if [ -z "${KV_IN_XVFB:-}" ]; then
     KV_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$before_rev" "$@"
 fi
 
-after=$root/build/win64
-[ -f "$after/CMakeCache.txt" ] || cmake --preset win64 >/dev/null
-cmake --build "$after" -j2 --target chart_scale_bench >/dev/null || exit 1
-sides=(after)
-
-# The before side: BEFORE's sources with this bench, in a tree of their own.
-if [ -z "${AFTER_ONLY:-}" ]; then
-    . "$root/bench/chart_render/before-tree.sh"
-    build_before_tree "$before_rev" chart_scale_bench || exit 1
-    sides=(before after)
-fi
+# The after side is the working tree's win64 twin; the before side BEFORE's sources with this
+# bench, in a tree of their own.
+. "$root/bench/chart_render/before-tree.sh"
+build_sides "$before_rev" chart_scale_bench || exit 1
 
 . "$root/scripts/wine-session.sh"
 trap wine_session_stop EXIT

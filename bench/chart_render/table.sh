@@ -27,18 +27,10 @@ if [ ${#seeds[@]} -eq 0 ]; then
     seeds=("$root"/tests/chart_destinations/big-tables/*.kvs "$work"/long/*.kvs)
 fi
 
-# The after side: the working tree's win64 twin.
-after=$root/build/win64
-[ -f "$after/CMakeCache.txt" ] || cmake --preset win64 >/dev/null
-cmake --build "$after" --target chart_table_bench >/dev/null || exit 1
-sides=(after)
-
-# The before side: BEFORE's sources with this bench, in a tree of their own.
-if [ -z "${AFTER_ONLY:-}" ]; then
-    . "$root/bench/chart_render/before-tree.sh"
-    build_before_tree "$before_rev" chart_table_bench || exit 1
-    sides=(before after)
-fi
+# The after side is the working tree's win64 twin; the before side BEFORE's sources with this
+# bench, in a tree of their own.
+. "$root/bench/chart_render/before-tree.sh"
+build_sides "$before_rev" chart_table_bench || exit 1
 
 . "$root/scripts/wine-session.sh"
 trap wine_session_stop EXIT

@@ -23,6 +23,9 @@ public:
     virtual ~Canvas() = default;
 
     virtual SurfaceKind Kind() const = 0;
+    // Whether edges are drawn anti-aliased (the smooth canvases). Shapes then meet without the
+    // pixel gaps of aliased edges, and a shape that later ones cover whole need not be drawn.
+    virtual bool AntiAliased() const { return false; }
     // The area the drawing may use (one device unit inside the destination on every side).
     virtual Rect DrawingRect() const = 0;
 

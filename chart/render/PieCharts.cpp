@@ -143,7 +143,15 @@ struct Sector3D {
 
 // Fills the front part of the rim between angles lo and hi (lo < hi) as one polygon per front
 // half-turn crossed: upper edge along the top face, lower edge one depth (plus one) below.
-void FillRim(Canvas& canvas, const PieSolid& pie, double lo, double hi) {
+// `smooth`: on an anti-aliased canvas, which draws no bottom face for the rim to lie on, the
+// upper edge runs a pixel inside the top face, which covers it, so no background shows between
+// them; the lower edge runs along the bottom face's outline and the right end on the ellipse's
+// last column, where the aliased fill's extra pixel (GDI leaves a fill's last row and column
+// out) would show a fringe beyond the outline.
+void FillRim(Canvas& canvas, const PieSolid& pie, double lo, double hi, bool smooth) {
+    const int up = smooth ? 1 : 0;
+    const int down = smooth ? pie.depth : pie.depth + 1;
+    const int last = smooth ? pie.right - 1 : pie.right;
     for (double start = std::floor((lo - kHalfTurn) / kFullTurn) * kFullTurn + kHalfTurn;
          start < hi; start += kFullTurn) {
         const double from = std::max(lo, start);
@@ -151,10 +159,13 @@ void FillRim(Canvas& canvas, const PieSolid& pie, double lo, double hi) {
         if (to <= from) continue;
         const int steps = std::clamp(static_cast<int>((to - from) / (kHalfTurn / 64)) + 1, 1, 128);
         std::vector<Point> outline;
-        for (int i = 0; i <= steps; ++i) outline.push_back(pie.Top(from + (to - from) * i / steps));
+        for (int i = 0; i <= steps; ++i) {
+            const Point p = pie.Top(from + (to - from) * i / steps);
+            outline.push_back(Point{std::min(p.x, last), p.y - up});
+        }
         for (int i = steps; i >= 0; --i) {
             const Point p = pie.Top(from + (to - from) * i / steps);
-            outline.push_back(Point{p.x, std::min(p.y + pie.depth + 1, pie.bottom)});
+            outline.push_back(Point{std::min(p.x, last), std::min(p.y + down, pie.bottom)});
         }
         canvas.Polygon(outline.data(), static_cast<int>(outline.size()));
     }
@@ -175,11 +186,22 @@ bool Covers(double lo, double hi, double target) {
     return target + k * kFullTurn <= hi;
 }
 
-void DrawSides(Canvas& canvas, const PieSolid& pie, const Sector3D& s, Color dark) {
+// The start of the sector's rim, below its end: `from` a turn lower when the sector's span
+// crosses the turn's start (its end angle above its start).
+double RimFrom(const Sector3D& s) {
+    double from = s.from;
+    while (from > s.to) from -= kFullTurn;
+    return from;
+}
+
+// `smooth` (no bottom face drawn): the rim of a sector whose span crosses the turn's start is
+// drawn too. Otherwise that rim is left out, and the bottom face shows in its place.
+void DrawSides(Canvas& canvas, const PieSolid& pie, const Sector3D& s, Color dark, bool smooth) {
     {
         BrushScope brush(canvas, Brush::Solid(dark));
         PenScope noPen(canvas, Pen{PenStyle::Null, 1, 0});
-        FillRim(canvas, pie, s.whole ? 0.0 : s.from, s.whole ? kFullTurn : s.to);
+        const double from = smooth ? RimFrom(s) : s.from;
+        FillRim(canvas, pie, s.whole ? 0.0 : from, s.whole ? kFullTurn : s.to, smooth);
     }
     if (!s.whole) {
         if (OnFront(s.from)) DrawEdge(canvas, pie, s.fromTop);
@@ -252,11 +274,18 @@ void Pie3DChart::DrawPie(Canvas& canvas, const Rect& box, double total) {
     pie.a = (pie.right - pie.left) / 2.0;
     pie.b = (pie.faceBottom - pie.top) / 2.0;
     const std::vector<Sector3D> sectors = Sectors3D(*this, pie, total);
-    for (const Sector3D& s : sectors) {
-        DrawFace(canvas, pie.BottomBox(), s, pie.Lower(pie.TopCentre()), pie.Lower(s.fromTop),
-                 pie.Lower(s.toTop), DarkColor(SeriesColor(s.category)));
+    // The rim and the top face cover the bottom face but for the rim of a sector crossing the
+    // turn's start (DrawSides). A smooth drawing draws that rim in the face's colour instead, and
+    // leaves the bottom face out: its edges leave no pixel gaps for the face to fill either.
+    const bool smooth = canvas.AntiAliased();
+    if (!smooth) {
+        for (const Sector3D& s : sectors) {
+            DrawFace(canvas, pie.BottomBox(), s, pie.Lower(pie.TopCentre()), pie.Lower(s.fromTop),
+                     pie.Lower(s.toTop), DarkColor(SeriesColor(s.category)));
+        }
     }
-    for (const Sector3D& s : sectors) DrawSides(canvas, pie, s, DarkColor(SeriesColor(s.category)));
+    for (const Sector3D& s : sectors)
+        DrawSides(canvas, pie, s, DarkColor(SeriesColor(s.category)), smooth);
     canvas.Arc(pie.BottomBox(), pie.Bottom(kHalfTurn), pie.Bottom(0.0));
     if (startAngle > kSeamFrontFrom && startAngle < kSeamFrontTo && !sectors.empty()) {
         DrawEdge(canvas, pie, sectors.front().toTop);

@@ -181,6 +181,65 @@ TEST_F(Smooth, AMemoryBitmapKeepsItsPictureUnderTheChart) {
     EXPECT_GT(kept, drawn.pixels.size() / 4) << "the stripes show where the chart draws nothing";
 }
 
+// The window's erase and the BMP export's leave white under the chart, and the smooth drawing
+// starts from white without reading the device back: each must show the picture drawn on a white
+// bitmap read back first. A repaint that asked for no erase must draw over what the window shows.
+TEST_F(Smooth, AnErasedDeviceShowsTheDrawingOnWhiteAndAnUnerasedWindowItsPicture) {
+    constexpr COLORREF kShown = RGB(90, 120, 150);
+    Chart& chart = MakeChart("E", kTypePie);
+    chart.current.title.Assign("Erased");
+    chart.current.titlePosition = kTitleTop;
+    chart.smooth = 1;
+    HWND window = ShowInWindow(chart, "Erased");
+    ASSERT_NE(window, nullptr);
+    PumpMessages();
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    auto repaint = [&](BOOL erase) {
+        {
+            kv::platform::WindowDC dc(window);
+            kv::platform::GdiObject<HBRUSH> brush(CreateSolidBrush(kShown));
+            FillRect(dc.get(), &client, brush.get());
+        }
+        InvalidateRect(window, nullptr, erase);
+        UpdateWindow(window);
+        PumpMessages();
+        return kvhost::CaptureClient(window);
+    };
+    auto onWhite = [&](int width, int height, const Rect& area, SurfaceKind kind) {
+        kvhost::Canvas32 white(width, height);
+        DrawOnDevice(chart, white.dc(), area, kind, Backdrop::Kept);
+        return white.Read();
+    };
+    const Rect drawing = DrawingRectOf(chart);
+    const std::string bmp = OutputFile("erased.bmp");
+    ExportBitmap(chart, bmp.c_str());
+    const struct {
+        const char* where;
+        kvhost::Picture shown, expected;
+    } rows[] = {
+        {"erased window", repaint(TRUE),
+         onWhite(client.right, client.bottom, Rect{1, 1, client.right - 1, client.bottom - 1},
+                 SurfaceKind::Window)},
+        // The export draws as on a control the bitmap's size.
+        {"BMP", kvhost::ReadBmp(bmp),
+         onWhite(drawing.Width(), drawing.Height(),
+                 Rect{1, 1, drawing.Width() - 1, drawing.Height() - 1}, SurfaceKind::Control)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        ASSERT_FALSE(row.shown.Empty());
+        EXPECT_GT(Colours(row.shown), 50u) << "drawn smooth";
+        EXPECT_TRUE(row.shown.pixels == row.expected.pixels);
+    }
+    const kvhost::Picture over = repaint(FALSE);
+    EXPECT_EQ(over.At(0, 0), kShown) << "the window's own picture, outside the chart";
+    std::size_t shown = 0;
+    for (int y = 0; y < over.height; ++y)
+        for (int x = 0; x < over.width; ++x) shown += over.At(x, y) == kShown ? 1 : 0;
+    EXPECT_GT(shown, over.pixels.size() / 4) << "and where the chart draws nothing";
+}
+
 TEST_F(Smooth, SavedFilesAreReadByTheirOwnReaders) {
     Chart& chart = MakeChart("F", kTypePie);
     chart.current.title.Assign("Saved smooth");

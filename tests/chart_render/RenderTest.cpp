@@ -347,6 +347,36 @@ TEST(Pie3DChart, PassesInOrderWithDarkColours) {
     EXPECT_EQ(DarkColor(Rgb(40, 128, 255)), Rgb(0, 78, 205));
 }
 
+// A smooth canvas gets no bottom face: the rim alone must cover the pie's whole front, from its
+// left side to its right, whichever sector's span crosses the turn's start.
+TEST(Pie3DChart, OnAnAntiAliasedCanvasTheRimAloneCoversTheFront) {
+    class SmoothRecording : public RecordingCanvas {
+    public:
+        using RecordingCanvas::RecordingCanvas;
+        bool AntiAliased() const override { return true; }
+    };
+    for (std::int32_t degrees : {0, 45, 90, 180, 270, 350}) {
+        SCOPED_TRACE(degrees);
+        auto chart = ChartWith(kTypePie3D, {{950, 420, 310, 180, 140}});
+        chart->SetStartAngle(degrees);
+        SmoothRecording canvas(kScreen);
+        chart->Draw(canvas, '.');
+        const auto pies = canvas.OpsOf(Kind::Pie);
+        ASSERT_EQ(pies.size(), 5u) << "the top faces only";
+        const Rect top = pies[0].rect;
+        std::vector<bool> covered(static_cast<std::size_t>(top.Width()), false);
+        for (const CanvasOp& rim : canvas.OpsOf(Kind::Polygon)) {
+            if (rim.pen.style != PenStyle::Null) continue;
+            const auto [lo, hi] = std::minmax_element(rim.points.begin(), rim.points.end(),
+                                                      [](Point a, Point b) { return a.x < b.x; });
+            for (std::int32_t x = lo->x; x < hi->x; ++x) covered[x - top.left] = true;
+        }
+        // The last column is the ellipse's own (GDI's box leaves it out).
+        const auto gap = std::find(covered.begin(), covered.end() - 1, false);
+        EXPECT_EQ(gap, covered.end() - 1) << "no rim at x = " << top.left + (gap - covered.begin());
+    }
+}
+
 TEST(Column3DChart, NegativesAndFloorBeforeEveryPositiveBar) {
     auto chart = ChartWith(kTypeColumn3D, {{-20, 30, -10}, {15, -5, 25}});
     RecordingCanvas canvas(kScreen);

@@ -28,7 +28,8 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const Rect& drawingRect, SurfaceKind kind,
       texts_(texts == nullptr ? ownTexts_.get() : texts),
       drawingRect_(drawingRect),
       kind_(kind),
-      pen_(kInitialPen) {
+      pen_(kInitialPen),
+      raster_(cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
     cairo_save(cr_);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     // GDI fills a polygon in alternate mode.
@@ -68,7 +69,14 @@ void CairoCanvas::FillAndStroke(bool fill) {
     if (fill && !brush_.hollow) {
         SetSourceColor(brush_.color);
         if (outline) {
+            // An unbroken outline covers every edge of the fill with its own anti-aliased edge:
+            // under it a sharp fill moves an edge pixel by a few levels at most, and on pixels
+            // cairo fills it in a fraction of the time of an anti-aliased one (a pie's sectors).
+            const bool hidden = raster_ && DashPattern(pen_).empty();
+            const cairo_antialias_t antialias = cairo_get_antialias(cr_);
+            if (hidden) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
             cairo_fill_preserve(cr_);
+            cairo_set_antialias(cr_, antialias);
         } else {
             cairo_fill(cr_);
         }

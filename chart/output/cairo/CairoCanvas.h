@@ -28,6 +28,7 @@ public:
     CairoCanvas& operator=(const CairoCanvas&) = delete;
 
     SurfaceKind Kind() const override { return kind_; }
+    bool AntiAliased() const override { return true; }
     Rect DrawingRect() const override { return drawingRect_; }
 
     void SetPen(const Pen& pen) override { pen_ = pen; }
@@ -98,6 +99,8 @@ private:
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
     bool clipped_ = false;
+    // Drawing on pixels (an image), not on a vector page.
+    bool raster_ = false;
 };
 
 }  // namespace kv::chart

@@ -23,6 +23,7 @@ public:
     SvgCanvas& operator=(const SvgCanvas&) = delete;
 
     SurfaceKind Kind() const override { return SurfaceKind::Control; }
+    bool AntiAliased() const override { return true; }
     Rect DrawingRect() const override { return drawingRect_; }
 
     void SetPen(const Pen& pen) override { pen_ = pen; }

@@ -47,16 +47,33 @@ using kv::chart::ChartOfWindow;
 
 namespace {
 
+// The window whose background its class's white brush erased within the paint under way on this
+// thread (BeginPaint sends the erase before it returns).
+thread_local HWND erasedWhite = nullptr;
+
+LRESULT EraseChartWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT erased = DefWindowProcA(window, message, wParam, lParam);
+    const auto brush = reinterpret_cast<HGDIOBJ>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND));
+    if (erased != 0 && brush == GetStockObject(WHITE_BRUSH)) erasedWhite = window;
+    return erased;
+}
+
 LRESULT PaintChartWindow(HWND window) {
     PAINTSTRUCT paint;
+    erasedWhite = nullptr;
     HDC dc = BeginPaint(window, &paint);
+    // A repaint without an erase (the invalidation asked for none) draws over what the window
+    // shows, as GDI does.
+    const auto backdrop =
+        erasedWhite == window ? kv::chart::Backdrop::White : kv::chart::Backdrop::Kept;
+    erasedWhite = nullptr;
     Chart* chart = ChartOfWindow(window);
     if (chart != nullptr && dc != nullptr) {
         RECT client{};
         GetClientRect(window, &client);
         const kv::chart::Rect rect{client.left + 1, client.top + 1, client.right - 1,
                                    client.bottom - 1};
-        kv::chart::DrawOnDevice(*chart, dc, rect, kv::chart::SurfaceKind::Window);
+        kv::chart::DrawOnDevice(*chart, dc, rect, kv::chart::SurfaceKind::Window, backdrop);
     }
     EndPaint(window, &paint);
     return 0;
@@ -73,6 +90,8 @@ LRESULT HandleChartWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_PAINT:
             return PaintChartWindow(window);
+        case WM_ERASEBKGND:
+            return EraseChartWindow(window, message, wParam, lParam);
         case WM_DESTROY:
             ForgetChartWindow(window);
             return DefWindowProcA(window, message, wParam, lParam);

@@ -29,11 +29,19 @@ Handle SavePicture(HDC target, PictureCopy copy = BitBlt);
 // default rectangle where the destination gives none (no destination, a file or printer without
 // a rectangle, a chart window that is gone).
 Rect DrawingRectOf(const Chart& chart);
+// What the device shows where the chart is drawn, when the drawing starts: a picture of its own
+// the chart lands on, or white everywhere the device lets a drawing reach, just erased by the
+// caller (the BMP export, the chart window's erased background). A smooth drawing must read a
+// kept picture from the device first; on white it need not.
+enum class Backdrop { Kept, White };
+
 // Draws the whole chart on dc inside rect, as destination kind `kind`, with the decimal
 // separator of the user's settings as they stand now.
-void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind);
+void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind,
+                  Backdrop backdrop = Backdrop::Kept);
 // Draws through cairo on the device context; false (nothing drawn) where it cannot.
-bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator);
+bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator,
+                        Backdrop backdrop);
 
 }  // namespace kv::chart
 

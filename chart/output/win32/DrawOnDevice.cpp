@@ -12,7 +12,7 @@ Rect DrawingRectOf(const Chart& chart) {
     return DestinationOf(chart).DrawingRect(chart);
 }
 
-void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind) {
+void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, Backdrop backdrop) {
     if (dc == nullptr || rect.IsEmpty()) return;
     // Every drawing (window, control, printer, BMP and WMF export) starts here: the user's
     // separator is read once for the whole picture, so its labels never mix two settings.
@@ -20,7 +20,9 @@ void DrawOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind) {
     // Smooth drawing is for the screen and the bitmap export; a printer page and a metafile stay
     // GDI, since a metafile records GDI calls.
     const bool screen = kind == SurfaceKind::Window || kind == SurfaceKind::Control;
-    if (chart.smooth != 0 && screen && DrawSmoothOnDevice(chart, dc, rect, kind, separator)) return;
+    if (chart.smooth != 0 && screen &&
+        DrawSmoothOnDevice(chart, dc, rect, kind, separator, backdrop))
+        return;
     GdiCanvas canvas(dc, rect, kind);
     chart.Draw(canvas, separator);
 }

@@ -114,7 +114,8 @@ void ExportBitmap(Chart& chart, const char* path) {
         if (!select.ok()) return;
         PatBlt(memory.get(), 0, 0, width, height, WHITENESS);
         DestinationSwap swap(chart, reinterpret_cast<Handle>(memory.get()), kTargetControl);
-        DrawOnDevice(chart, memory.get(), DrawingRectOf(chart), SurfaceKind::Control);
+        DrawOnDevice(chart, memory.get(), DrawingRectOf(chart), SurfaceKind::Control,
+                     Backdrop::White);
     }
     // The bitmap is read once it is no longer selected into the memory context.
     std::optional<Dib> dib = BitmapToDib(bitmap.get(), memory.get());

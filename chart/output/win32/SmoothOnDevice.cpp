@@ -3,11 +3,14 @@
 // build has no cairo, the GDI drawing stays.
 #include "chart/model/Chart.h"
 #include "chart/output/win32/Destinations.h"
+#include "platform/win32/Dib.h"
 
 #ifdef KV_HAS_CAIRO
 #include <cairo-win32.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -22,7 +25,8 @@ namespace kv::chart {
 namespace {
 
 // Where cairo draws: a picture in memory of the device context's visible area, with the device's
-// pixels copied in first, so the drawing lands on what is there, and copied back after. Cairo's
+// pixels copied in first, so the drawing lands on what is there (or white, where the caller has
+// just erased the device and reading it back would only cost time), and copied back after. Cairo's
 // surface over the device context itself does the same copies, but makes and frees a
 // screen-sized bitmap for every drawing, which cost more than most charts' whole GDI drawing;
 // these are kept for the next drawing.
@@ -33,9 +37,9 @@ public:
     Workspace& operator=(const Workspace&) = delete;
     ~Workspace() { Release(); }
 
-    // The picture cairo draws on, width x height, holding the device's pixels at box; false when
-    // it cannot be made or filled.
-    bool Load(HDC dc, const RECT& box) {
+    // The picture cairo draws on, width x height, holding the device's pixels at box (white for a
+    // white backdrop); false when it cannot be made or filled.
+    bool Load(HDC dc, const RECT& box, Backdrop backdrop) {
         const int width = box.right - box.left;
         const int height = box.bottom - box.top;
         if (!Fits(width, height)) {
@@ -47,7 +51,11 @@ public:
             }
         }
         cairo_surface_flush(picture_);
-        if (!ReadWholeBitmap(dc, box) && !ReadThroughDib(dc, box)) return false;
+        if (backdrop == Backdrop::White) {
+            FillWhite(width, height);
+        } else if (!ReadWholeBitmap(dc, box) && !ReadThroughDib(dc, box)) {
+            return false;
+        }
         cairo_surface_mark_dirty(picture_);
         cairo_surface_set_device_offset(picture_, -box.left, -box.top);
         return true;
@@ -81,16 +89,21 @@ private:
             std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
                         from + static_cast<std::ptrdiff_t>(y) * fromStride, bytes);
     }
-    // The picture's rows in GDI's terms: 32 bits a pixel, top-down, as cairo keeps them.
+    // White as GDI reads it back from an erased device (the fourth byte 0), so a drawing on it is
+    // the drawing on the device's own pixels, to the byte. One row is filled and copied on: the
+    // library's block copy is several times as fast as a loop of word stores.
+    void FillWhite(int width, int height) {
+        unsigned char* rows = cairo_image_surface_get_data(picture_);
+        const int stride = cairo_image_surface_get_stride(picture_);
+        auto* first = reinterpret_cast<std::uint32_t*>(rows);
+        std::fill(first, first + width, std::uint32_t{0x00FFFFFF});
+        const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 1; y < height; ++y)
+            std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * stride, rows, bytes);
+    }
+    // The picture's rows in GDI's terms; a row is as wide as cairo's stride.
     BITMAPINFO PictureInfo(int height) const {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = cairo_image_surface_get_stride(picture_) / 4;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        return info;
+        return platform::Dib32Info(cairo_image_surface_get_stride(picture_) / 4, height);
     }
     // A memory device context (a BMP export, a program's own off-screen drawing) whose bitmap is
     // the box, unscaled and unmoved: its pixels are read straight into the picture, without the
@@ -156,8 +169,8 @@ Workspace kept;
 std::mutex keptInUse;
 
 bool DrawIn(Workspace& space, Chart& chart, HDC dc, const RECT& box, const Rect& rect,
-            SurfaceKind kind, char separator) {
-    if (!space.Load(dc, box)) return false;
+            SurfaceKind kind, char separator, Backdrop backdrop) {
+    if (!space.Load(dc, box, backdrop)) return false;
     cairo_t* cr = cairo_create(space.Picture());
     {
         CairoCanvas canvas(cr, rect, kind, &space.Texts());
@@ -170,7 +183,8 @@ bool DrawIn(Workspace& space, Chart& chart, HDC dc, const RECT& box, const Rect&
 
 }  // namespace
 
-bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator) {
+bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind, char separator,
+                        Backdrop backdrop) {
     RECT box{};
     const int region = GetClipBox(dc, &box);
     if (region == ERROR) return false;
@@ -180,15 +194,15 @@ bool DrawSmoothOnDevice(Chart& chart, HDC dc, const Rect& rect, SurfaceKind kind
     const int height = box.bottom - box.top;
     if (Workspace::WorthKeeping(width, height)) {
         std::unique_lock<std::mutex> lock(keptInUse, std::try_to_lock);
-        if (lock.owns_lock()) return DrawIn(kept, chart, dc, box, rect, kind, separator);
+        if (lock.owns_lock()) return DrawIn(kept, chart, dc, box, rect, kind, separator, backdrop);
     }
     Workspace own;
-    return DrawIn(own, chart, dc, box, rect, kind, separator);
+    return DrawIn(own, chart, dc, box, rect, kind, separator, backdrop);
 }
 
 #else
 
-bool DrawSmoothOnDevice(Chart&, HDC, const Rect&, SurfaceKind, char) {
+bool DrawSmoothOnDevice(Chart&, HDC, const Rect&, SurfaceKind, char, Backdrop) {
     return false;
 }
 
