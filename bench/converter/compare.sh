@@ -6,6 +6,9 @@
 # Either side may be a Windows build's pixoran.exe: it runs under Wine through that build's
 # wine-run (its prefix and loader, win32 or win64), with one wineserver kept up for the run.
 # Prints one line per differing file or log, then the counts; exits 1 when anything differs.
+# What a case writes to standard error is compared too. The outputs of a case that matched are
+# deleted once compared (a folder of large photos makes gigabytes of BMP and TIFF); KEEP=1 keeps
+# them.
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 before=$1 after=$2 work=$3
@@ -49,7 +52,8 @@ for source in "$@"; do
                 PIXORAN_THREADS=2 run "$program" "/s:$source" "/d:$out" "/x:$x" ${modes[$m]} 2>"$work/$side/$case.err" |
                     sed "s|$work/$side/|OUT/|g" >"$work/$side/$case.log"
             done
-            for file in "$work/before/$case"/* "$work/before/$case.log"; do
+            before_differ=$differ
+            for file in "$work/before/$case"/* "$work/before/$case.log" "$work/before/$case.err"; do
                 [ -e "$file" ] || continue
                 files=$((files + 1))
                 twin=$work/after/${file#"$work/before/"}
@@ -60,8 +64,11 @@ for source in "$@"; do
             done
             extra=$(comm -13 <(ls "$work/before/$case") <(ls "$work/after/$case"))
             [ -z "$extra" ] || { differ=$((differ + 1)); echo "only after: $case: $extra"; }
+            if [ "$differ" = "$before_differ" ] && [ -z "${KEEP:-}" ]; then
+                rm -rf "$work/before/$case" "$work/after/$case"
+            fi
         done
     done
 done
-echo "compared $files files (outputs and progress logs): $differ differ"
+echo "compared $files files (outputs, progress logs and standard error): $differ differ"
 [ $differ = 0 ]
