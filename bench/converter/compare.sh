@@ -6,7 +6,8 @@
 # Either side may be a Windows build's pixoran.exe: it runs under Wine through that build's
 # wine-run (its prefix and loader, win32 or win64), with one wineserver kept up for the run.
 # Prints one line per differing file or log, then the counts; exits 1 when anything differs.
-# What a case writes to standard error is compared too. The outputs of a case that matched are
+# What a case writes to standard error is compared too, as a set of lines: LibRaw prints some of
+# its own straight there from a worker thread, where they fall as the threads run. The outputs of a case that matched are
 # deleted once compared (a folder of large photos makes gigabytes of BMP and TIFF); KEEP=1 keeps
 # them.
 set -uo pipefail
@@ -35,6 +36,14 @@ for program in "$before" "$after"; do
 done
 trap 'for build in "${servers[@]}"; do wineserver_of "$build" -k; done' EXIT
 
+# Standard error as a set of lines (above); every other file byte for byte.
+same() {
+    case $1 in
+        *.err) cmp -s <(sort "$1") <(sort "$2") ;;
+        *) cmp -s "$1" "$2" ;;
+    esac
+}
+
 modes=("/m:n" "/m:r /r:0.5" "/m:hr /h:150" "/m:a /w:37 /h:29" "/m:r /r:2.5" "/m:wr /w:333")
 formats=(bmp png tif jpg)
 rm -rf "$work" && mkdir -p "$work"
@@ -57,7 +66,7 @@ for source in "$@"; do
                 [ -e "$file" ] || continue
                 files=$((files + 1))
                 twin=$work/after/${file#"$work/before/"}
-                if ! cmp -s "$file" "$twin"; then
+                if ! same "$file" "$twin"; then
                     differ=$((differ + 1))
                     echo "differs: ${file#"$work/before/"}"
                 fi
