@@ -1,7 +1,5 @@
 #include "converter/JpegPages.h"
 
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
@@ -9,9 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-// jpeglib.h wants size_t and FILE declared before it.
-#include <jerror.h>
+// jpeglib.h wants size_t and FILE declared before it, and comes before the library's header, as
+// in the library's own reader: that header defines TRUE and FALSE, which would make jmorecfg.h
+// declare its boolean otherwise than libjpeg was built with.
+// clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
+#include <FreeImage.h>
+// clang-format on
 
 #include "converter/PageArena.h"
 #include "converter/Streams.h"

@@ -45,7 +45,9 @@ same() {
 }
 
 modes=("/m:n" "/m:r /r:0.5" "/m:hr /h:150" "/m:a /w:37 /h:29" "/m:r /r:2.5" "/m:wr /w:333")
-formats=(bmp png tif jpg)
+# FORMATS="bmp jpg" narrows the destinations (the 20 photos to PNG and TIFF take most of an
+# hour, and every decoded pixel shows in BMP already).
+read -r -a formats <<<"${FORMATS:-bmp png tif jpg}"
 rm -rf "$work" && mkdir -p "$work"
 files=0 differ=0
 for source in "$@"; do

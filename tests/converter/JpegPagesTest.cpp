@@ -1,4 +1,3 @@
-#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,8 +9,12 @@
 #include <utility>
 #include <vector>
 
-// jpeglib.h wants size_t and FILE declared before it.
+// jpeglib.h wants size_t and FILE declared before it, and comes before the library's header (see
+// JpegPages.cpp).
+// clang-format off
 #include <jpeglib.h>
+#include <FreeImage.h>
+// clang-format on
 
 #include "TestSupport.h"
 #include "converter/FileSystem.h"
