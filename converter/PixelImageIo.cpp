@@ -8,6 +8,7 @@
 #include "converter/ColourProfile.h"
 #include "converter/ImageHeader.h"
 #include "converter/ImageLibrary.h"
+#include "converter/JpegPages.h"
 #include "converter/LibraryMessages.h"
 #include "converter/PixelImage.h"
 #include "converter/SourceFile.h"
@@ -430,10 +431,16 @@ int SaveFlags(FREE_IMAGE_FORMAT format) {
 
 // 24-bit rows handed to the writer where they lie: a fresh header around them carries no
 // metadata, resolution or transparency of any source, as a newly allocated picture would not.
+// JPEG is written here, with the library writer's bytes, from the rows as they lie.
 bool SaveRgbRows(BYTE* bits, size_t pitch, int32_t width, int32_t height, PendingFile& file,
                  const std::string& path) {
     const auto format = static_cast<FREE_IMAGE_FORMAT>(LibraryFormatOfFileName(path));
     if (format == FIF_UNKNOWN || width <= 0 || height <= 0 || !bits) return false;
+    if (format == FIF_JPEG && kBlueGreenRed) {
+        if (!file.Create(path)) return false;
+        const bool written = WriteJpegRows(bits, pitch, width, height, file.Stream());
+        return file.Finish() && written;
+    }
     Bitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, bits, FIT_BITMAP, width, height, int(pitch),
                                                  24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                                  FI_RGBA_BLUE_MASK, FALSE));
@@ -492,8 +499,13 @@ bool SourceImage::Load(const SourceFile& source, int page) {
     // library makes colour of it by a rule of its own and drops the profile.
     const bool ink = source.IsTiff() && IsTiffProfiledInk(*source.File(), source.Chain().bigEndian,
                                                           source.Chain().directories[size_t(page)]);
-    Bitmap colour =
-        ToRowLayout(Bitmap(FreeImage_LoadFromHandle(format, &io, &stream, ink ? TIFF_CMYK : 0)));
+    Bitmap colour;
+    const JpegRead read =
+        format == FIF_JPEG ? ReadJpegPage(stream, colour, pixels_) : JpegRead::Library;
+    if (read == JpegRead::Library) {
+        colour.reset(FreeImage_LoadFromHandle(format, &io, &stream, ink ? TIFF_CMYK : 0));
+    }
+    colour = ToRowLayout(std::move(colour));
     if (!colour || messages.TiffFailed()) return false;
     const auto width = static_cast<int32_t>(FreeImage_GetWidth(colour.get()));
     const auto height = static_cast<int32_t>(FreeImage_GetHeight(colour.get()));
@@ -524,6 +536,7 @@ bool SourceImage::Load(const SourceFile& source, int page) {
 
 void SourceImage::Release() {
     bitmap_.reset();
+    pixels_.reset();
     note_.clear();
     colourPending_ = false;
     rgb24_ = false;

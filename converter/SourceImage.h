@@ -21,6 +21,11 @@ struct LibraryBitmapDeleter {
     void operator()(FIBITMAP* bitmap) const;
 };
 
+// Pixel memory from AllocatePageBlock.
+struct PixelBlockDeleter {
+    void operator()(unsigned char* block) const;
+};
+
 // A page as the image library decoded it, kept in the library's own layout (1 to 32 bits a
 // pixel, palettes, 16-bit colour): the resampler reads it a block of rows at a time, converted
 // to 32-bit words only as they are needed, so no full-size copy is ever made. Rows are numbered as
@@ -64,6 +69,9 @@ private:
     bool ResampleTurnedInPlace(RgbImage& target, int32_t newWidth, int32_t newHeight,
                                const RowFilter* colour);
 
+    // The pixels of a page decoded by ReadJpegPage, which the bitmap points at: declared first,
+    // gone last.
+    std::unique_ptr<unsigned char, PixelBlockDeleter> pixels_;
     std::unique_ptr<FIBITMAP, LibraryBitmapDeleter> bitmap_;
     bool rgb24_ = false;  // 24-bit colour in blue, green, red order
     bool light_ = false;  // floating-point samples that are LogLuv light, not colour values

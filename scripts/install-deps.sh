@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   # native build
-  g++ cmake make ninja-build pkg-config libfreeimage-dev libtiff-dev liblcms2-dev googletest
+  g++ cmake make ninja-build pkg-config libfreeimage-dev libjpeg62-turbo-dev libtiff-dev liblcms2-dev
+  googletest
   libbenchmark-dev openjdk-17-jdk-headless clang
   # win32 cross build, and the codec libraries built for it from Debian's source packages
   g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nasm meson zip unzip

@@ -11,7 +11,8 @@
 # exiftool without encoding the pictures again.
 # Usage: bench/converter/batch.sh [build-dir]   (default build/conv-release, a Release build)
 # Needs hyperfine, graphicsmagick, libvips-tools, libjpeg-dev and time; it names what is missing
-# and stops. BEFORE=<another pixoran> adds its two all-cores rows, to compare builds.
+# and stops. BEFORE=<another pixoran> adds its rows of the untagged batch (one thread and all
+# cores, 50 % and height 150), to compare builds in the same run.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -103,8 +104,11 @@ main() {
         "vipsthumbnail --size x150 -o '$out/vips/%s.jpg[Q=75]' $photos/*.jpg"
     )
     if [ -n "${BEFORE:-}" ]; then
-        names+=("before: all cores 50%" "before: all cores h150")
-        commands+=("$BEFORE /s:$photos /d:$out/pix /m:r /r:0.5 /o"
+        names+=("before: 1 thread 50%" "before: all cores 50%"
+                "before: 1 thread h150" "before: all cores h150")
+        commands+=("PIXORAN_THREADS=1 $BEFORE /s:$photos /d:$out/pix /m:r /r:0.5 /o"
+                   "$BEFORE /s:$photos /d:$out/pix /m:r /r:0.5 /o"
+                   "PIXORAN_THREADS=1 $BEFORE /s:$photos /d:$out/pix /m:hr /h:150 /o"
                    "$BEFORE /s:$photos /d:$out/pix /m:hr /h:150 /o")
     fi
     local -a args=()

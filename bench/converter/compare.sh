@@ -6,6 +6,10 @@
 # Either side may be a Windows build's pixoran.exe: it runs under Wine through that build's
 # wine-run (its prefix and loader, win32 or win64), with one wineserver kept up for the run.
 # Prints one line per differing file or log, then the counts; exits 1 when anything differs.
+# What a case writes to standard error is compared too, as a set of lines: LibRaw prints some of
+# its own straight there from a worker thread, where they fall as the threads run. The outputs of a case that matched are
+# deleted once compared (a folder of large photos makes gigabytes of BMP and TIFF); KEEP=1 keeps
+# them.
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 before=$1 after=$2 work=$3
@@ -32,8 +36,18 @@ for program in "$before" "$after"; do
 done
 trap 'for build in "${servers[@]}"; do wineserver_of "$build" -k; done' EXIT
 
+# Standard error as a set of lines (above); every other file byte for byte.
+same() {
+    case $1 in
+        *.err) cmp -s <(sort "$1") <(sort "$2") ;;
+        *) cmp -s "$1" "$2" ;;
+    esac
+}
+
 modes=("/m:n" "/m:r /r:0.5" "/m:hr /h:150" "/m:a /w:37 /h:29" "/m:r /r:2.5" "/m:wr /w:333")
-formats=(bmp png tif jpg)
+# FORMATS="bmp jpg" narrows the destinations (the 20 photos to PNG and TIFF take most of an
+# hour, and every decoded pixel shows in BMP already).
+read -r -a formats <<<"${FORMATS:-bmp png tif jpg}"
 rm -rf "$work" && mkdir -p "$work"
 files=0 differ=0
 for source in "$@"; do
@@ -49,19 +63,23 @@ for source in "$@"; do
                 PIXORAN_THREADS=2 run "$program" "/s:$source" "/d:$out" "/x:$x" ${modes[$m]} 2>"$work/$side/$case.err" |
                     sed "s|$work/$side/|OUT/|g" >"$work/$side/$case.log"
             done
-            for file in "$work/before/$case"/* "$work/before/$case.log"; do
+            before_differ=$differ
+            for file in "$work/before/$case"/* "$work/before/$case.log" "$work/before/$case.err"; do
                 [ -e "$file" ] || continue
                 files=$((files + 1))
                 twin=$work/after/${file#"$work/before/"}
-                if ! cmp -s "$file" "$twin"; then
+                if ! same "$file" "$twin"; then
                     differ=$((differ + 1))
                     echo "differs: ${file#"$work/before/"}"
                 fi
             done
             extra=$(comm -13 <(ls "$work/before/$case") <(ls "$work/after/$case"))
             [ -z "$extra" ] || { differ=$((differ + 1)); echo "only after: $case: $extra"; }
+            if [ "$differ" = "$before_differ" ] && [ -z "${KEEP:-}" ]; then
+                rm -rf "$work/before/$case" "$work/after/$case"
+            fi
         done
     done
 done
-echo "compared $files files (outputs and progress logs): $differ differ"
+echo "compared $files files (outputs, progress logs and standard error): $differ differ"
 [ $differ = 0 ]
