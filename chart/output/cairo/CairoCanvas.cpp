@@ -72,11 +72,14 @@ void CairoCanvas::FillAndStroke(bool fill) {
             // An unbroken outline covers every edge of the fill with its own anti-aliased edge:
             // under it a sharp fill moves an edge pixel by a few levels at most, and on pixels
             // cairo fills it in a fraction of the time of an anti-aliased one (a pie's sectors).
-            const bool hidden = raster_ && DashPattern(pen_).empty();
-            const cairo_antialias_t antialias = cairo_get_antialias(cr_);
-            if (hidden) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-            cairo_fill_preserve(cr_);
-            cairo_set_antialias(cr_, antialias);
+            if (raster_ && DashPattern(pen_).empty()) {
+                const cairo_antialias_t antialias = cairo_get_antialias(cr_);
+                cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+                cairo_fill_preserve(cr_);
+                cairo_set_antialias(cr_, antialias);
+            } else {
+                cairo_fill_preserve(cr_);
+            }
         } else {
             cairo_fill(cr_);
         }
