@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/ByteOrder.h"
@@ -208,6 +210,108 @@ bool ReadJpeg2000Size(InputStream& stream, uint32_t& width, uint32_t& height) {
     width = uint32_t(gridWidth - left);
     height = uint32_t(gridHeight - top);
     return true;
+}
+
+namespace {
+
+// OpenEXR's attribute names and type names end in a zero; with the long-names flag they may
+// have up to 255 bytes, otherwise 31.
+bool ReadExrName(InputStream& stream, std::string& name) {
+    name.clear();
+    unsigned char byte = 0;
+    while (ReadBytes(stream, &byte, 1)) {
+        if (byte == 0) return true;
+        if (name.size() == 255) return false;
+        name.push_back(char(byte));
+    }
+    return false;
+}
+
+// The bytes a pixel of full resolution takes in the channel list: each channel's name, then its
+// type (0 unsigned int, 1 half, 2 float), a linear flag and three reserved bytes, and its x and
+// y sampling; an empty name ends the list. Channels sampled more coarsely add nothing here.
+uint64_t ExrPixelBytes(const std::vector<unsigned char>& list) {
+    uint64_t bytes = 0;
+    size_t at = 0;
+    while (at < list.size() && list[at] != 0) {
+        while (at < list.size() && list[at] != 0) ++at;
+        if (list.size() - at < 17) return 0;
+        const uint32_t type = platform::GetLe32(&list[at + 1]);
+        const uint32_t xSampling = platform::GetLe32(&list[at + 9]);
+        const uint32_t ySampling = platform::GetLe32(&list[at + 13]);
+        if (xSampling == 1 && ySampling == 1) bytes += type == 1 ? 2 : 4;
+        at += 17;
+    }
+    return bytes;
+}
+
+// Scan lines in a chunk for each compression method; 0 for methods not known here.
+uint64_t ExrLinesPerChunk(unsigned compression) {
+    static const uint64_t kLines[] = {1, 1, 1, 16, 32, 16, 32, 32, 32, 256};
+    return compression < std::size(kLines) ? kLines[compression] : 0;
+}
+
+}  // namespace
+
+bool ReadExrSize(InputStream& stream, uint32_t& width, uint32_t& height) {
+    static const unsigned char kMagic[4] = {0x76, 0x2F, 0x31, 0x01};
+    constexpr uint32_t kTiled = 0x200, kDeep = 0x800, kMultiPart = 0x1000;
+    if (!stream.Seek(0, SEEK_END)) return false;
+    const auto fileSize = uint64_t(stream.Tell());
+    unsigned char head[8];
+    if (!stream.Seek(0, SEEK_SET) || !ReadBytes(stream, head, sizeof head) ||
+        std::memcmp(head, kMagic, 4) != 0) {
+        return false;
+    }
+    const uint32_t flags = platform::GetLe32(head + 4);
+    bool window = false;
+    int32_t box[4] = {};
+    unsigned compression = ~0u;
+    uint64_t pixelBytes = 0;
+    // One header, or with several parts one header for each and an empty one after them; the
+    // library reads the first part. Every attribute's value must fit in the file: the library
+    // allocates the size a value claims before it reads it.
+    std::string name, type;
+    for (int part = 0;; ++part) {
+        bool empty = true;
+        for (;;) {
+            if (!ReadExrName(stream, name)) return false;  // cut short
+            if (name.empty()) break;
+            empty = false;
+            unsigned char sizeBytes[4];
+            if (!ReadExrName(stream, type) || !ReadBytes(stream, sizeBytes, 4)) return false;
+            const uint32_t size = platform::GetLe32(sizeBytes);
+            if (size > fileSize - uint64_t(stream.Tell())) return false;
+            std::vector<unsigned char> value(size);
+            if (!ReadBytes(stream, value.data(), value.size())) return false;
+            if (part != 0) continue;
+            if (name == "dataWindow" && type == "box2i" && size == 16) {
+                for (int i = 0; i < 4; ++i) box[i] = int32_t(platform::GetLe32(&value[4 * i]));
+                window = true;
+            } else if (name == "compression" && size == 1) {
+                compression = value[0];
+            } else if (name == "channels" && type == "chlist") {
+                pixelBytes = ExrPixelBytes(value);
+            }
+        }
+        if ((flags & kMultiPart) == 0 || (empty && part > 0)) break;
+    }
+    if (!window || box[2] < box[0] || box[3] < box[1]) return false;
+    const uint64_t columns = uint64_t(int64_t(box[2]) - box[0] + 1);
+    const uint64_t lines = uint64_t(int64_t(box[3]) - box[1] + 1);
+    if (columns > UINT32_MAX || lines > UINT32_MAX) return false;
+    width = uint32_t(columns);
+    height = uint32_t(lines);
+    // A single part of scan lines: a table of 8-byte offsets, one a chunk of lines, then the
+    // chunks, each with an 8-byte head; uncompressed, a chunk holds its lines' bytes as they are.
+    const uint64_t perChunk = ExrLinesPerChunk(compression);
+    if ((flags & (kTiled | kDeep | kMultiPart)) != 0 || perChunk == 0) return true;
+    const uint64_t left = fileSize - uint64_t(stream.Tell());
+    const uint64_t chunks = (lines + perChunk - 1) / perChunk;
+    if (chunks * 8 > left) return false;
+    if (compression != 0 || pixelBytes == 0) return true;
+    return columns * pixelBytes <= (left - chunks * 8) / lines &&
+           chunks * 8 + lines * (8 + columns * pixelBytes) <= left;
 }
 
 }  // namespace kv::converter

@@ -17,6 +17,14 @@ bool ReadGifSize(InputStream& stream, uint32_t& width, uint32_t& height);
 // missing, cut short or declares an offset beyond the grid.
 bool ReadJpeg2000Size(InputStream& stream, uint32_t& width, uint32_t& height);
 
+// The data window of an OpenEXR file, read from its start. The library's reader allocates each
+// header attribute at the size the file claims for it, and a table of offsets and a picture for
+// the data window, before it reads any of them. False when a header is cut short, an attribute
+// claims more bytes than the file holds, the data window is missing or empty, or, in a file of
+// one part of scan lines, the table of line offsets cannot fit in the file, or, uncompressed, the
+// lines themselves cannot.
+bool ReadExrSize(InputStream& stream, uint32_t& width, uint32_t& height);
+
 // Whether the first image of an icon file (the one the library loads) has a bitmap header the
 // library's icon reader can take: it trusts the header's height and bit count when it sizes
 // the read of the pixels, and overruns the picture it allocated when they lie. An icon stored

@@ -98,7 +98,9 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
                        : format == FIF_PSD ? IsSoundPsd(stream)
                                            : true;
     if (!sound || !stream.Seek(0, SEEK_SET)) return false;
-    if (source.IsTiff()) {
+    if (format == FIF_EXR) {
+        if (!ReadExrSize(stream, width, height)) return false;
+    } else if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         if (!ReadTiffSize(*source.File(), chain.bigEndian, chain.directories[size_t(page)], width,
                           height)) {

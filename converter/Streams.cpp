@@ -113,7 +113,11 @@ bool TakeWriteAllowance(size_t bytes) {
 }
 
 InputStream::InputStream(std::shared_ptr<const File> file) : file_(std::move(file)) {
-    if (file_->Size(&size_) != platform::kFileOk) size_ = 0;
+    if (file_->Size(&size_) == platform::kFileOk) {
+        end_ = size_;
+    } else {
+        size_ = 0;
+    }
 }
 
 InputStream::~InputStream() {
@@ -136,6 +140,8 @@ bool InputStream::Fill() {
     if (file_->ReadAt(position_, buffer_.data(), buffer_.size(), &bufferLength_) !=
         platform::kFileOk) {
         bufferLength_ = 0;
+    } else if (bufferLength_ < buffer_.size()) {
+        end_ = std::min(end_, bufferStart_ + bufferLength_);
     }
     for (const auto& [at, byte] : overlay_) {
         if (at >= bufferStart_ && at < bufferStart_ + bufferLength_) {
@@ -149,7 +155,7 @@ size_t InputStream::Read(void* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         const bool inBuffer = position_ >= bufferStart_ && position_ < bufferStart_ + bufferLength_;
-        if (!inBuffer && !Fill()) break;
+        if (!inBuffer && (position_ >= end_ || !Fill())) break;
         const size_t offset = size_t(position_ - bufferStart_);
         const size_t count = std::min(size - done, bufferLength_ - offset);
         std::memcpy(static_cast<unsigned char*>(data) + done, buffer_.data() + offset, count);

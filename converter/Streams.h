@@ -35,6 +35,10 @@ private:
 
     std::shared_ptr<const File> file_;
     uint64_t size_ = 0;
+    // Where the file ends, as far as is known: its size, or where a read came back short. Readers
+    // that run off the end read zeros from there, and a reader lost in a broken file can ask for
+    // the bytes past it hundreds of thousands of times; the file is not asked again each time.
+    uint64_t end_ = UINT64_MAX;
     uint64_t position_ = 0;
     std::vector<unsigned char> buffer_;
     uint64_t bufferStart_ = 0;

@@ -67,6 +67,8 @@ quiet opj_compress -i "$work/rgb8.png" -o "$src/enc-8bit.jp2"
 quiet opj_compress -i "$work/rgba8.png" -o "$src/enc-alpha.jp2"
 quiet opj_compress -i "$work/rgb16.png" -o "$src/enc-16bit.j2k"
 im "$work/rgb16.png" -define exr:color-type=RGB "$src/enc-half.exr"
+im "$work/rgb16.png" -define exr:color-type=RGB -compress None "$src/enc-none.exr"
+im "$work/rgba16.png" -compress Piz "$src/enc-alpha-piz.exr"
 # JPEG XR's encoder reads BMP: lossless (its default) and lossy.
 im "$work/rgb8.png" BMP3:"$work/rgb8.bmp"
 quiet JxrEncApp -i "$work/rgb8.bmp" -o "$src/enc-lossless.jxr"
@@ -172,7 +174,11 @@ half "$work/made/enc-lossy.jxr" "$bad/cut.jxr"
 half "$work/made/cfa-rggb.dng" "$bad/cut.dng"
 cp "$work/no-data.dng" "$bad/no-data.dng"
 # Cut inside its header: the library's OpenEXR reader read it for ever.
+half "$work/made/enc-none.exr" "$bad/cut-uncompressed.exr"
 head -c 10 "$work/made/enc-half.exr" >"$bad/cut-header.exr"
+# Small files that had the reader spend seconds and gigabytes before it failed: an attribute
+# claiming more than 1 GB, uncompressed lines of 19 MB each in 3.6 KB, broken line offsets.
+for f in "$here"/../fuzz/converter/slow-exr/*.exr; do cp "$f" "$bad/slow-$(basename "$f")"; done
 python3 - "$work/made" "$bad" <<'EOF' || fail "hostile files not made"
 import struct, sys
 src, bad = sys.argv[1], sys.argv[2]
@@ -262,7 +268,7 @@ open(f"{bad}/grid-300x300-tiles.heic", "wb").write(grid_file((28800, 19200), (28
 open(f"{bad}/grid-box-larger-than-header.heic", "wb").write(
     grid_file((96, 64), (28800, 19200), tiles=1))
 EOF
-[ "$(ls "$bad" | wc -l)" = 22 ] || fail "hostile files: $(ls "$bad")"
+[ "$(ls "$bad" | wc -l)" = 27 ] || fail "hostile files: $(ls "$bad")"
 # Among them a sound file of each format, for the walk to go on to.
 for x in $formats; do
   cp "$(ls "$work/made"/*."$x" | head -1)" "$bad/z-good-$x.$x"
