@@ -99,7 +99,11 @@ bool SizeWithinBudget(FREE_IMAGE_FORMAT format, const SourceFile& source, int pa
                                            : true;
     if (!sound || !stream.Seek(0, SEEK_SET)) return false;
     if (format == FIF_EXR) {
-        if (!ReadExrSize(stream, width, height)) return false;
+        if (!ReadExrSize(stream, width, height)) {
+            FreeImage_OutputMessageProc(FIF_EXR,
+                                        "Header cut short or claiming more than the file holds");
+            return false;
+        }
     } else if (source.IsTiff()) {
         const TiffChain& chain = source.Chain();
         if (!ReadTiffSize(*source.File(), chain.bigEndian, chain.directories[size_t(page)], width,
