@@ -239,9 +239,6 @@ constexpr int kFieldBits = 21;
 constexpr int kLinearFraction = 5;
 constexpr int64_t kFieldLimit = int64_t{1} << kFieldBits;
 constexpr int64_t kTableSize = kFieldLimit >> kLinearFraction;
-// Where black lies in the table: out of gamut a channel's light may fall below black or rise
-// above white by as much as a wide gamut's primaries (ProPhoto's red is twice sRGB's).
-constexpr int64_t kBlackStep = 3 * kEncodingSteps / 2;
 
 // Little CMS's own linear-light sRGB: its sRGB primaries and white point with straight curves.
 cmsHPROFILE LinearSrgb(cmsContext context) {
@@ -285,40 +282,47 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
     std::vector<float> light(pure.size());
     cmsDoTransform(toLinear, pure.data(), light.data(), 3 * 256);
     cmsDeleteTransform(toLinear);
-    // Out of gamut a term may be negative or above one; every sum of three must stay inside
-    // its field, or the general path converts.
+    // Out of gamut a term may be negative or above one (ProPhoto's red is twice sRGB's); black
+    // lies as far into the encoding table as the lowest sum of three terms reaches below it, and
+    // where the highest sum then passes the end of its field, the general path converts.
     auto fixed = [](float term) {
         return std::llround(double(std::clamp(term, -4.0f, 4.0f)) *
                             double(kEncodingSteps << kLinearFraction));
     };
-    // Black's place in the table and half a step, added once to each field by the red shares.
-    const int64_t offset = (kBlackStep << kLinearFraction) + (1 << (kLinearFraction - 1));
-    shares_.assign(3 * 256, 0);
+    int64_t lowest = 0;
+    int64_t highest = 0;
     for (size_t field = 0; field < 3; ++field) {
-        int64_t lowest = offset;
-        int64_t highest = offset;
+        int64_t low = 0;
+        int64_t high = 0;
         for (size_t channel = 0; channel < 3; ++channel) {
-            int64_t low = 0;
-            int64_t high = 0;
+            int64_t least = 0;
+            int64_t most = 0;
             for (size_t level = 0; level < 256; ++level) {
-                const size_t i = channel * 256 + level;
-                const int64_t term = fixed(light[3 * i + 2 - field]);
-                low = std::min(low, term);
-                high = std::max(high, term);
-                // Modulo 2^64 the fields add on their own while each sum stays in its field.
-                shares_[i] += uint64_t(term + (channel == 0 ? offset : 0)) << (kFieldBits * field);
+                const int64_t term = fixed(light[(channel * 256 + level) * 3 + 2 - field]);
+                least = std::min(least, term);
+                most = std::max(most, term);
             }
-            lowest += low;
-            highest += high;
+            low += least;
+            high += most;
         }
-        if (lowest < 0 || highest >= kFieldLimit) {
-            shares_.clear();
-            return;
+        lowest = std::min(lowest, low);
+        highest = std::max(highest, high);
+    }
+    const int64_t black = (-lowest + (1 << kLinearFraction) - 1) >> kLinearFraction;
+    // Black's place in the table and half a step, added once to each field by the red shares.
+    const int64_t offset = (black << kLinearFraction) + (1 << (kLinearFraction - 1));
+    if (offset + highest >= kFieldLimit) return;
+    shares_.assign(3 * 256, 0);
+    for (size_t i = 0; i < 3 * 256; ++i) {
+        for (size_t field = 0; field < 3; ++field) {
+            const int64_t term = fixed(light[3 * i + 2 - field]) + (i < 256 ? offset : 0);
+            // Modulo 2^64 the fields add on their own while each sum stays in its field.
+            shares_[i] += uint64_t(term) << (kFieldBits * field);
         }
     }
     encoding_.resize(size_t(kTableSize));
     for (int64_t index = 0; index < kTableSize; ++index) {
-        const int64_t step = std::clamp(index - kBlackStep, int64_t{0}, kEncodingSteps);
+        const int64_t step = std::clamp(index - black, int64_t{0}, kEncodingSteps);
         encoding_[size_t(index)] = EncodeSrgb(double(step) / double(kEncodingSteps));
     }
     const std::vector<uint8_t> colours = ProbeColours();
