@@ -149,8 +149,9 @@ TEST(ColourTable, WideGamutsGiveLittleCmsColoursEverywhere) {
                     worst = std::max(worst,
                                      std::abs(int(out[i * bytes + c]) - int(expected[3 * i + c])));
                 }
-                if (bytes == 4)
+                if (bytes == 4) {
                     ASSERT_EQ(out[i * 4 + 3], in[i * 4 + 3]) << test.name << ", pixel " << i;
+                }
             }
             EXPECT_LE(worst, 1) << test.name << (bytes == 4 ? " in words" : " in 3 bytes");
         }
