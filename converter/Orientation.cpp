@@ -365,10 +365,6 @@ inline uint32_t Load32(const uint8_t* bytes) {
     return word;
 }
 
-inline void Store32(uint8_t* bytes, uint32_t word) {
-    std::memcpy(bytes, &word, 4);
-}
-
 inline void Store64(uint8_t* bytes, uint64_t word) {
     std::memcpy(bytes, &word, 8);
 }
