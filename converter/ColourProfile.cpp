@@ -347,12 +347,16 @@ void ColourConverter::ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t 
     const uint64_t* green = red + 256;
     const uint64_t* blue = green + 256;
     const uint8_t* encoding = encoding_.data();
+    // Two pixels a round: a pixel is about twenty instructions, and the loop's own count was a
+    // tenth of the time.
+#pragma GCC unroll 2
     for (size_t i = 0; i < count; ++i, in += kPixelBytes, out += kPixelBytes) {
-        // Blue, green, red in memory, as in the fields.
+        // Blue, green, red in memory, as in the fields. The red field is the word's top: with
+        // every sum inside its field nothing lies above it.
         const uint64_t light = red[in[2]] + green[in[1]] + blue[in[0]];
         out[0] = encoding[uint16_t(light >> kLinearFraction)];
         out[1] = encoding[uint16_t(light >> (kFieldBits + kLinearFraction))];
-        out[2] = encoding[uint16_t(light >> (2 * kFieldBits + kLinearFraction))];
+        out[2] = encoding[size_t(light >> (2 * kFieldBits + kLinearFraction))];
     }
 }
 
