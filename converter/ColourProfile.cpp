@@ -229,11 +229,16 @@ ColourConverter::Outcome ColourConverter::Build(const uint8_t* profile, size_t s
 
 namespace {
 
-constexpr int kEncodingSteps = 1 << 14;
-// Linear light carries this many bits below the encoding table's steps, so that the sum of three
-// shares rounds to the nearest step as a floating-point sum would.
-constexpr int kLinearFraction = 8;
-constexpr int32_t kLinearOne = int32_t{kEncodingSteps} << kLinearFraction;
+// Steps of the encoding table for a unit of linear light.
+constexpr int64_t kEncodingSteps = 1 << 14;
+// A share's three terms lie in fields of this many bits of a 64-bit word. Each term is the
+// linear light of one sRGB channel, with this many bits below the encoding table's steps, so that
+// the sum of three shares rounds to the nearest step as a floating-point sum would; the bits
+// above them index the table.
+constexpr int kFieldBits = 21;
+constexpr int kLinearFraction = 5;
+constexpr int64_t kFieldLimit = int64_t{1} << kFieldBits;
+constexpr int64_t kTableSize = kFieldLimit >> kLinearFraction;
 
 // Little CMS's own linear-light sRGB: its sRGB primaries and white point with straight curves.
 cmsHPROFILE LinearSrgb(cmsContext context) {
@@ -277,19 +282,48 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
     std::vector<float> light(pure.size());
     cmsDoTransform(toLinear, pure.data(), light.data(), 3 * 256);
     cmsDeleteTransform(toLinear);
-    shares_.resize(3 * 256 * 4);
-    auto* shares = reinterpret_cast<StoredLanes*>(shares_.data());
-    for (size_t i = 0; i < 3 * 256; ++i) {
-        const float* rgb = &light[3 * i];
-        // Out of gamut a share may be negative or above one; the sum is clamped.
-        auto fixed = [](float share) {
-            return int32_t(std::lround(std::clamp(share, -4.0f, 4.0f) * float(kLinearOne)));
-        };
-        shares[i] = Lanes{fixed(rgb[2]), fixed(rgb[1]), fixed(rgb[0]), 0};
+    // Out of gamut a term may be negative or above one (ProPhoto's red is twice sRGB's); black
+    // lies as far into the encoding table as the lowest sum of three terms reaches below it, and
+    // where the highest sum then passes the end of its field, the general path converts.
+    auto fixed = [](float term) {
+        return std::llround(double(std::clamp(term, -4.0f, 4.0f)) *
+                            double(kEncodingSteps << kLinearFraction));
+    };
+    int64_t lowest = 0;
+    int64_t highest = 0;
+    for (size_t field = 0; field < 3; ++field) {
+        int64_t low = 0;
+        int64_t high = 0;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            int64_t least = 0;
+            int64_t most = 0;
+            for (size_t level = 0; level < 256; ++level) {
+                const int64_t term = fixed(light[(channel * 256 + level) * 3 + 2 - field]);
+                least = std::min(least, term);
+                most = std::max(most, term);
+            }
+            low += least;
+            high += most;
+        }
+        lowest = std::min(lowest, low);
+        highest = std::max(highest, high);
     }
-    encoding_.resize(kEncodingSteps + 1);
-    for (int step = 0; step <= kEncodingSteps; ++step) {
-        encoding_[size_t(step)] = EncodeSrgb(double(step) / kEncodingSteps);
+    const int64_t black = (-lowest + (1 << kLinearFraction) - 1) >> kLinearFraction;
+    // Black's place in the table and half a step, added once to each field by the red shares.
+    const int64_t offset = (black << kLinearFraction) + (1 << (kLinearFraction - 1));
+    if (offset + highest >= kFieldLimit) return;
+    shares_.assign(3 * 256, 0);
+    for (size_t i = 0; i < 3 * 256; ++i) {
+        for (size_t field = 0; field < 3; ++field) {
+            const int64_t term = fixed(light[3 * i + 2 - field]) + (i < 256 ? offset : 0);
+            // Modulo 2^64 the fields add on their own while each sum stays in its field.
+            shares_[i] += uint64_t(term) << (kFieldBits * field);
+        }
+    }
+    encoding_.resize(size_t(kTableSize));
+    for (int64_t index = 0; index < kTableSize; ++index) {
+        const int64_t step = std::clamp(index - black, int64_t{0}, kEncodingSteps);
+        encoding_[size_t(index)] = EncodeSrgb(double(step) / double(kEncodingSteps));
     }
     const std::vector<uint8_t> colours = ProbeColours();
     std::vector<uint8_t> ours(colours.size());
@@ -309,23 +343,20 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
 
 template <size_t kPixelBytes>
 void ColourConverter::ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t count) const {
-    const auto* red = reinterpret_cast<const StoredLanes*>(shares_.data());
-    const StoredLanes* green = red + 256;
-    const StoredLanes* blue = green + 256;
+    const uint64_t* red = shares_.data();
+    const uint64_t* green = red + 256;
+    const uint64_t* blue = green + 256;
     const uint8_t* encoding = encoding_.data();
-    const Lanes none = {0, 0, 0, 0};
-    const Lanes full = {kLinearOne, kLinearOne, kLinearOne, kLinearOne};
-    constexpr int32_t kHalf = 1 << (kLinearFraction - 1);
-    const Lanes half = {kHalf, kHalf, kHalf, kHalf};
+    // Two pixels a round: a pixel is about twenty instructions, and the loop's own count was a
+    // tenth of the time.
+#pragma GCC unroll 2
     for (size_t i = 0; i < count; ++i, in += kPixelBytes, out += kPixelBytes) {
-        // Blue, green, red in memory, as in the lanes.
-        Lanes light = red[in[2]] + green[in[1]] + blue[in[0]];
-        light = light < none ? none : light;
-        light = light > full ? full : light;
-        light = (light + half) >> kLinearFraction;
-        out[0] = encoding[light[0]];
-        out[1] = encoding[light[1]];
-        out[2] = encoding[light[2]];
+        // Blue, green, red in memory, as in the fields. The red field is the word's top: with
+        // every sum inside its field nothing lies above it.
+        const uint64_t light = red[in[2]] + green[in[1]] + blue[in[0]];
+        out[0] = encoding[uint16_t(light >> kLinearFraction)];
+        out[1] = encoding[uint16_t(light >> (kFieldBits + kLinearFraction))];
+        out[2] = encoding[size_t(light >> (2 * kFieldBits + kLinearFraction))];
     }
 }
 

@@ -75,15 +75,11 @@ private:
     // A profile of three curves and a matrix (Display P3, Adobe RGB, most camera profiles) on
     // 8-bit colour: each sample's share of the linear sRGB colour, and the sRGB encoding of
     // linear light, in place of Little CMS's general 8-bit path, which is several times slower.
-    // A share is fixed point (kLinearOne for full light), its four lanes blue, green, red, 0, so
-    // that a pixel's light is three vector additions.
-    using Lanes = int32_t __attribute__((vector_size(16)));
-    // The table's lanes are kept in plain integers and read unaligned: 32-bit mingw-w64's
-    // operator new gives blocks aligned to 8 while it declares 16, and an aligned vector load
-    // from such a block faults.
-    using StoredLanes = int32_t __attribute__((vector_size(16), aligned(4)));
-    std::vector<int32_t> shares_;    // [channel][level][lane], channel R, G, B
-    std::vector<uint8_t> encoding_;  // of kEncodingSteps + 1 steps of linear light
+    // A share holds its three terms (blue, green, red) as fixed-point fields of one 64-bit word,
+    // so that a pixel's light is two integer additions; the encoding table reaches below black
+    // and above white, so that the sum needs no clamp.
+    std::vector<uint64_t> shares_;   // [channel][level], channel R, G, B
+    std::vector<uint8_t> encoding_;  // of every index a field can hold
 };
 
 }  // namespace kv::converter

@@ -365,27 +365,28 @@ inline uint32_t Load32(const uint8_t* bytes) {
     return word;
 }
 
-inline void Store32(uint8_t* bytes, uint32_t word) {
-    std::memcpy(bytes, &word, 4);
+inline void Store64(uint8_t* bytes, uint64_t word) {
+    std::memcpy(bytes, &word, 8);
 }
 
-// Four 3-byte pixels, each read as a word whose fourth byte is the next one's, written as 12
+// Eight 3-byte pixels, each read as a word whose fourth byte is the next one's, written as 24
 // bytes (little-endian words hold blue, green, red in their low three bytes).
-inline void PutFour(uint8_t* to, const uint8_t* a, const uint8_t* b, const uint8_t* c,
-                    const uint8_t* d) {
-    const uint32_t w0 = Load32(a), w1 = Load32(b), w2 = Load32(c), w3 = Load32(d);
-    Store32(to, (w0 & 0xFFFFFFu) | w1 << 24);
-    Store32(to + 4, (w1 >> 8 & 0xFFFFu) | w2 << 16);
-    Store32(to + 8, (w2 >> 16 & 0xFFu) | w3 << 8);
+inline void PutEight(uint8_t* to, const uint8_t* const* rows, size_t at) {
+    uint64_t p[8];
+    for (int k = 0; k < 8; ++k) p[k] = Load32(rows[k] + at) & 0xFFFFFFu;
+    Store64(to, p[0] | p[1] << 24 | p[2] << 48);
+    Store64(to + 8, p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56);
+    Store64(to + 16, p[5] >> 8 | p[6] << 16 | p[7] << 40);
 }
 
 }  // namespace
 
-// A transposition goes four stored rows at a time, so that each upright row is written 12 bytes
+// A transposition goes eight stored rows at a time, so that each upright row is written 24 bytes
 // at once, and a band of upright rows at a time, so that they stay in the cache between the
-// groups of four; it cost more than a tenth of a turned batch a pixel at a time.
+// groups of eight; it cost more than a tenth of a turned batch a pixel at a time.
 void TurnImage(RgbImage& stored, Turn turn, RgbImage& target) {
-    constexpr int32_t kBand = 64;
+    constexpr int32_t kBand = 128;
+    constexpr int32_t kGroup = 8;
     const int32_t width = target.Width();
     const int32_t height = target.Height();
     const size_t used = size_t(width) * 3;
@@ -411,21 +412,17 @@ void TurnImage(RgbImage& stored, Turn turn, RgbImage& target) {
     // stored column would reach past the picture, so it goes a pixel at a time.
     const int32_t storedWidth = stored.Width();
     const int32_t storedHeight = stored.Height();
-    const int32_t whole = storedHeight / 4 * 4;
+    const int32_t whole = storedHeight / kGroup * kGroup;
     for (int32_t j0 = 0; j0 < storedWidth; j0 += kBand) {
         const int32_t j1 = std::min(j0 + kBand, storedWidth - 1);
-        for (int32_t y = 0; y < whole; y += 4) {
-            // The four pixels in upright order: stored rows y to y + 3, or the other way round.
-            const uint8_t* rows[4];
-            for (int32_t k = 0; k < 4; ++k) {
-                rows[k] = bits + size_t(flipColumn ? y + 3 - k : y + k) * pitch;
+        for (int32_t y = 0; y < whole; y += kGroup) {
+            // The pixels in upright order: stored rows y to y + 7, or the other way round.
+            const uint8_t* rows[kGroup];
+            for (int32_t k = 0; k < kGroup; ++k) {
+                rows[k] = bits + size_t(flipColumn ? y + kGroup - 1 - k : y + k) * pitch;
             }
-            const size_t column = size_t(flipColumn ? width - 4 - y : y) * 3;
-            for (int32_t j = j0; j < j1; ++j) {
-                const size_t at = size_t(j) * 3;
-                PutFour(uprightRow(j) + column, rows[0] + at, rows[1] + at, rows[2] + at,
-                        rows[3] + at);
-            }
+            const size_t column = size_t(flipColumn ? width - kGroup - y : y) * 3;
+            for (int32_t j = j0; j < j1; ++j) PutEight(uprightRow(j) + column, rows, size_t(j) * 3);
         }
     }
     const ptrdiff_t step = flipColumn ? -3 : 3;

@@ -19,12 +19,12 @@ using test::RunCommand;
 
 class Upright : public test::BatchFixture {
 protected:
-    // 13 x 7: odd sizes, so that reversed blocks differ from forward ones; two lone points.
-    std::string MakeFixture(const std::string& name) {
-        return Make(name,
-                    "-size 13x7 gradient:red-blue \\( -size 13x7 gradient:lime-black \\) "
-                    "-compose plus -composite -fill white -draw 'point 1,1' "
-                    "-draw 'point 10,5' -alpha off -depth 8 -type TrueColor -quality 100");
+    // Odd sizes, so that reversed blocks differ from forward ones (13 x 7); two lone points.
+    std::string MakeFixture(const std::string& name, const std::string& size) {
+        return Make(name, "-size " + size + " gradient:red-blue \\( -size " + size +
+                              " gradient:lime-black \\) -compose plus -composite -fill white "
+                              "-draw 'point 1,1' -draw 'point 10,5' -alpha off -depth 8 "
+                              "-type TrueColor -quality 100");
     }
 
     static std::string Differing(const std::string& a, const std::string& b) {
@@ -38,6 +38,8 @@ struct Format {
     const char* name;
     const char* extension;
     std::string (*tag)(const std::string& path, int orientation);
+    const char* stem;
+    const char* size = "13x7";
 };
 
 std::string TagByExiftool(const std::string& path, int orientation) {
@@ -56,18 +58,22 @@ const char* const kOrientationNames[] = {"",           "TopLeft", "TopRight", "B
 // Every orientation, in every carrier, both ways of sizing (a reduction, and a width reduced
 // with a height enlarged): the size and every pixel of ImageMagick's -auto-orient of the same
 // decoded pixels, reduced by this program. A YCbCr TIFF is read by libtiff's RGBA interface,
-// which carries out part of the turn itself.
+// which carries out part of the turn itself. The wide JPEG is reduced to more stored rows and
+// columns than a transposition takes at a time, with some left over.
 TEST_F(Upright, EveryOrientationAsAutoOrientGivesIt) {
     const Format formats[] = {
-        {"JPEG APP1", ".jpg", TagByExiftool},  {"PNG eXIf", ".png", TagByExiftool},
-        {"WebP EXIF", ".webp", TagByExiftool}, {"TIFF", ".tif", TagByTiffset},
-        {"YCbCr TIFF", ".tif", TagByTiffset},
+        {"JPEG APP1", ".jpg", TagByExiftool, "plain"},
+        {"wide JPEG APP1", ".jpg", TagByExiftool, "wide", "301x53"},
+        {"PNG eXIf", ".png", TagByExiftool, "plain"},
+        {"WebP EXIF", ".webp", TagByExiftool, "plain"},
+        {"TIFF", ".tif", TagByTiffset, "plain"},
+        {"YCbCr TIFF", ".tif", TagByTiffset, "ycbcr"},
     };
     const std::vector<std::string> sizings[] = {{"/m:r", "/r:0.5"}, {"/m:a", "/w:5", "/h:9"}};
     const std::string out = dir / "out";
     for (const Format& format : formats) {
-        const std::string kind = std::string(format.name) == "YCbCr TIFF" ? "ycbcr" : "plain";
-        std::string plain = MakeFixture("src/" + kind + format.extension);
+        const std::string kind = format.stem;
+        std::string plain = MakeFixture("src/" + kind + format.extension, format.size);
         if (kind == "ycbcr") {
             RunCommand("tiffcp -c jpeg:100 " + Quoted(plain) + " " +
                        Quoted(dir / "src/ycbcr_j.tif"));
