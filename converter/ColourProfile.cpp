@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "converter/PixelImage.h"
+
 namespace kv::converter {
 
 namespace {
@@ -341,7 +343,7 @@ void ColourConverter::PrepareMatrixShaper(void* source, void* srgb) {
     }
 }
 
-template <size_t kPixelBytes>
+template <size_t kInBytes, size_t kOutBytes>
 void ColourConverter::ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t count) const {
     const uint64_t* red = shares_.data();
     const uint64_t* green = red + 256;
@@ -350,7 +352,7 @@ void ColourConverter::ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t 
     // Two pixels a round: a pixel is about twenty instructions, and the loop's own count was a
     // tenth of the time.
 #pragma GCC unroll 2
-    for (size_t i = 0; i < count; ++i, in += kPixelBytes, out += kPixelBytes) {
+    for (size_t i = 0; i < count; ++i, in += kInBytes, out += kOutBytes) {
         // Blue, green, red in memory, as in the fields. The red field is the word's top: with
         // every sum inside its field nothing lies above it.
         const uint64_t light = red[in[2]] + green[in[1]] + blue[in[0]];
@@ -371,6 +373,16 @@ void ColourConverter::Apply(const void* in, void* out, size_t count) const {
         return ApplyMatrixShaper<4>(from, to, count);
     }
     cmsDoTransform(transform_, in, out, cmsUInt32Number(count));
+}
+
+// A reduced row goes from its words straight into the packed destination row: one pass over the
+// pixels instead of two.
+void ColourConverter::FilterInto(uint32_t* words, uint8_t* line, size_t count) const {
+    if (transform_ && !shares_.empty() && layout_ == PixelLayout::Bgra8) {
+        return ApplyMatrixShaper<4, 3>(reinterpret_cast<const uint8_t*>(words), line, count);
+    }
+    Apply(words, words, count);
+    PackRow24(words, line, int32_t(count));
 }
 
 }  // namespace kv::converter

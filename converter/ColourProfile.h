@@ -54,6 +54,7 @@ public:
     const std::string& Reason() const { return reason_; }
     // Converts a row of 32-bit words, prepared as PixelLayout::Bgra8.
     void Filter(uint32_t* words, size_t count) const override { Apply(words, words, count); }
+    void FilterInto(uint32_t* words, uint8_t* line, size_t count) const override;
 
     // Called by Little CMS with this converter's context.
     void Record(const char* text);
@@ -62,7 +63,7 @@ private:
     void Forget();
     Outcome Build(const uint8_t* profile, size_t size, PixelLayout layout);
     void PrepareMatrixShaper(void* source, void* srgb);
-    template <size_t kPixelBytes>
+    template <size_t kInBytes, size_t kOutBytes = kInBytes>
     void ApplyMatrixShaper(const uint8_t* in, uint8_t* out, size_t count) const;
 
     _cmsContext_struct* context_ = nullptr;

@@ -129,6 +129,12 @@ void RgbImage::Done(int32_t y) {
     PackRow(row_.data(), y);
 }
 
+void RgbImage::DoneFiltered(int32_t y, uint32_t* words, size_t count, const RowFilter& filter) {
+    uint8_t* line = bits_ + size_t(y) * pitch_;
+    filter.FilterInto(words, line, count);
+    std::memset(line + count * 3, 0, pitch_ - count * 3);
+}
+
 // The padding is written too: a BMP file holds it as it lies in memory.
 void RgbImage::PackRow(const uint32_t* words, int32_t y) {
     uint8_t* line = bits_ + size_t(y) * pitch_;

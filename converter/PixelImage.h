@@ -98,6 +98,8 @@ public:
     // Room for one row of 32-bit words, packed into row y by Done(y).
     uint32_t* Row(int32_t y) override;
     void Done(int32_t y) override;
+    // The filter writes the packed row itself, in place of a pass over its words.
+    void DoneFiltered(int32_t y, uint32_t* words, size_t count, const RowFilter& filter) override;
     // Every row of a width x height source, packed as it is.
     bool CopyFrom(RowSource& source, int32_t width, int32_t height);
 

@@ -296,6 +296,11 @@ std::vector<BlockSpan> BlockSpans(int32_t sourceSize, int32_t targetSize) {
     return spans;
 }
 
+void RowTarget::DoneFiltered(int32_t y, uint32_t* words, size_t count, const RowFilter& filter) {
+    filter.Filter(words, count);
+    Done(y);
+}
+
 void ResampleBox(RowSource& source, int32_t width, int32_t height, RowTarget& target,
                  int32_t newWidth, int32_t newHeight) {
     ResampleBox(source, width, height, target, BlockSpans(width, newWidth),

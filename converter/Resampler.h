@@ -48,10 +48,14 @@ private:
 
 // Where the resampler writes: Row(y) gives room for destination row y (newWidth words), which
 // is complete once Done(y) is called. Rows are made once each, in increasing order.
+class RowFilter;
+
 class RowTarget {
 public:
     virtual uint32_t* Row(int32_t y) = 0;
     virtual void Done(int32_t y) = 0;
+    // As Done, the row's `count` words (those Row(y) gave) going through the filter first.
+    virtual void DoneFiltered(int32_t y, uint32_t* words, size_t count, const RowFilter& filter);
 
 protected:
     ~RowTarget() = default;
@@ -73,6 +77,9 @@ private:
 class RowFilter {
 public:
     virtual void Filter(uint32_t* words, size_t count) const = 0;
+    // Filters `count` words into 3-byte pixels (blue, green, red) at `line`; the words may be
+    // spoilt on the way.
+    virtual void FilterInto(uint32_t* words, uint8_t* line, size_t count) const = 0;
 
 protected:
     ~RowFilter() = default;
@@ -86,8 +93,11 @@ public:
         : target_(target), filter_(filter), width_(size_t(width)) {}
     uint32_t* Row(int32_t y) override { return row_ = target_.Row(y); }
     void Done(int32_t y) override {
-        if (filter_) filter_->Filter(row_, width_);
-        target_.Done(y);
+        if (filter_) {
+            target_.DoneFiltered(y, row_, width_, *filter_);
+        } else {
+            target_.Done(y);
+        }
     }
 
 private:
