@@ -130,16 +130,19 @@ void RgbImage::Done(int32_t y) {
 }
 
 void RgbImage::DoneFiltered(int32_t y, uint32_t* words, size_t count, const RowFilter& filter) {
-    uint8_t* line = bits_ + size_t(y) * pitch_;
-    filter.FilterInto(words, line, count);
-    std::memset(line + count * 3, 0, pitch_ - count * 3);
+    filter.FilterInto(words, bits_ + size_t(y) * pitch_, count);
+    ClearPadding(y);
 }
 
-// The padding is written too: a BMP file holds it as it lies in memory.
 void RgbImage::PackRow(const uint32_t* words, int32_t y) {
-    uint8_t* line = bits_ + size_t(y) * pitch_;
-    PackRow24(words, line, width_);
-    std::memset(line + size_t(width_) * 3, 0, pitch_ - size_t(width_) * 3);
+    PackRow24(words, bits_ + size_t(y) * pitch_, width_);
+    ClearPadding(y);
+}
+
+// A BMP file holds a row's padding as it lies in memory.
+void RgbImage::ClearPadding(int32_t y) {
+    const size_t used = size_t(width_) * 3;
+    std::memset(bits_ + size_t(y) * pitch_ + used, 0, pitch_ - used);
 }
 
 bool RgbImage::CopyFrom(RowSource& source, int32_t width, int32_t height) {

@@ -108,6 +108,7 @@ public:
 
 private:
     void PackRow(const uint32_t* words, int32_t y);
+    void ClearPadding(int32_t y);
 
     void Shape(int32_t width, int32_t height);
 

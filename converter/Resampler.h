@@ -46,10 +46,10 @@ private:
     int32_t width_;
 };
 
-// Where the resampler writes: Row(y) gives room for destination row y (newWidth words), which
-// is complete once Done(y) is called. Rows are made once each, in increasing order.
 class RowFilter;
 
+// Where the resampler writes: Row(y) gives room for destination row y (newWidth words), which
+// is complete once Done(y) is called. Rows are made once each, in increasing order.
 class RowTarget {
 public:
     virtual uint32_t* Row(int32_t y) = 0;

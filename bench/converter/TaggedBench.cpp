@@ -42,7 +42,22 @@ void SetCounters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
 }
 
-// Row by row, as the reduction hands its rows to the converter.
+// Row by row in place, as the reduction hands its rows to the converter; the rows are put back
+// outside the timing before each round.
+template <typename Convert>
+void ConvertRows(benchmark::State& state, Convert convert) {
+    const std::vector<uint32_t> source = Words();
+    std::vector<uint32_t> words(source.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        words = source;
+        state.ResumeTiming();
+        for (size_t y = 0; y < size_t(kHeight); ++y) convert(&words[y * kWidth]);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
+
 void BM_ColourApply(benchmark::State& state) {
     const std::vector<uint8_t> profile = DisplayP3();
     ColourConverter converter;
@@ -51,16 +66,7 @@ void BM_ColourApply(benchmark::State& state) {
         state.SkipWithError("no conversion");
         return;
     }
-    const std::vector<uint32_t> source = Words();
-    std::vector<uint32_t> words(source.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        words = source;
-        state.ResumeTiming();
-        for (size_t y = 0; y < size_t(kHeight); ++y) converter.Filter(&words[y * kWidth], kWidth);
-        benchmark::ClobberMemory();
-    }
-    SetCounters(state);
+    ConvertRows(state, [&](uint32_t* row) { converter.Filter(row, kWidth); });
 }
 
 void BM_LittleCmsApply(benchmark::State& state) {
@@ -70,19 +76,8 @@ void BM_LittleCmsApply(benchmark::State& state) {
         cmsCreateTransform(p3, TYPE_BGRA_8, srgb, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
     cmsCloseProfile(p3);
     cmsCloseProfile(srgb);
-    const std::vector<uint32_t> source = Words();
-    std::vector<uint32_t> words(source.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        words = source;
-        state.ResumeTiming();
-        for (size_t y = 0; y < size_t(kHeight); ++y) {
-            cmsDoTransform(transform, &words[y * kWidth], &words[y * kWidth], kWidth);
-        }
-        benchmark::ClobberMemory();
-    }
+    ConvertRows(state, [&](uint32_t* row) { cmsDoTransform(transform, row, row, kWidth); });
     cmsDeleteTransform(transform);
-    SetCounters(state);
 }
 
 void Fill(RgbImage& image) {
